@@ -7,8 +7,9 @@ namespace qel {
 
 // Removes the spill files in the program's own buffer folder and the
 // abandoned temporary files of saves in the data folder. Runs at start-up
-// once the single-instance guard holds, so no other run of the program
-// can still be using them.
+// once this run holds the buffer folder (ClaimBufferFolder), so no live run
+// of the program can still be using those spill files; a save's temporary
+// file goes only when the process named in it has ended.
 void RemoveFilesOfEarlierRuns();
 
 } // namespace qel

@@ -35,11 +35,11 @@ void Say(const std::string& Text)
     std::fprintf(stderr, "qelreader: %s\n", Text.c_str());
 }
 
-// The buffer folder failed: one line on stderr, and an error box in the
-// chosen language where a host can be had.
-int ReportBufferFolder(IProgramSession& Session)
+// The buffer folder failed or is held by another run: one line on stderr,
+// and an error box in the chosen language where a host can be had.
+int ReportBufferFolder(IProgramSession& Session, TWizardText Why)
 {
-    const std::string text = WizardText(TWizardText::BufferFolderUnusable, BufferFolderName());
+    const std::string text = WizardText(Why, BufferFolderName());
     Say(text);
     try {
         plat::IHost& host = Session.OpenHost();
@@ -130,17 +130,26 @@ int RunProgram(IProgramSession& Session)
         FinalizeUnits();
         return Session.Ended(0);
     }
-    RemoveFilesOfEarlierRuns();
+    // A run in another login session may hold the buffer folder: its spill
+    // files are then neither removed nor written over.
+    const bool bufferFolderFree = ClaimBufferFolder();
+    if (bufferFolderFree) {
+        RemoveFilesOfEarlierRuns();
+    }
     plat::LoadCanvasFonts();
     int status = 0;
-    // An empty buffer folder would put the buffer files (and the probe of
-    // the first) into whatever folder the program was started in.
-    if (GetTempFolder().empty() || !InitTempFolder()) {
-        status = ReportBufferFolder(Session);
+    if (!bufferFolderFree) {
+        status = ReportBufferFolder(Session, TWizardText::BufferFolderInUse);
+        FinalizeUnits();
+    } else if (GetTempFolder().empty() || !InitTempFolder()) {
+        // An empty buffer folder would put the buffer files (and the probe
+        // of the first) into whatever folder the program was started in.
+        status = ReportBufferFolder(Session, TWizardText::BufferFolderUnusable);
         FinalizeUnits();
     } else {
         status = RunMainWindow(Session, signals);
     }
+    ReleaseBufferFolder();
     ReleaseSingleInstance();
     return Session.Ended(status);
 }

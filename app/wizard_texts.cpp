@@ -28,6 +28,10 @@ TTextPair TextPair(TWizardText Text)
     case TWizardText::BufferFolderUnusable:
         return {"The buffer folder %s cannot hold the program's buffer files.",
                 "Der Pufferordner %s kann die Pufferdateien des Programms nicht aufnehmen."};
+    case TWizardText::BufferFolderInUse:
+        return {"The program already runs in another session of this user: its buffer folder %s is in use.",
+                "Das Programm läuft bereits in einer anderen Sitzung dieses Benutzers: sein Pufferordner %s ist "
+                "belegt."};
     }
     return {"", ""};
 }

@@ -12,6 +12,7 @@ enum class TWizardText {
     FolderNotWritable,  // the chosen output file cannot be written there
     NoFileWritten,      // a save that ended without naming a file
     BufferFolderUnusable, // "%s": the buffer folder, which cannot hold the buffer files
+    BufferFolderInUse,    // "%s": the buffer folder, which a run in another session holds
 };
 
 std::string WizardText(TWizardText Text);

@@ -6,6 +6,7 @@
 #include "foundations/file_names.h"
 #include "platform/folder_sweep.h"
 #include "platform/known_folders.h"
+#include "platform/run_lock.h"
 #include "platform/streams.h"
 
 #include <string_view>
@@ -16,6 +17,8 @@ namespace {
 
 // Set on the user-interface thread at start-up, before any reader runs.
 std::string gBufferFolder;
+// Held from ClaimBufferFolder to ReleaseBufferFolder.
+plat::TRunLock gBufferFolderLock;
 
 } // namespace
 
@@ -32,6 +35,17 @@ std::string GetTempFolder()
     } catch (...) {
         return {};
     }
+}
+
+bool ClaimBufferFolder()
+{
+    const std::string folder = GetTempFolder();
+    return folder.empty() || gBufferFolderLock.Take(folder + ".lock") != plat::TRunLock::TResult::HeldElsewhere;
+}
+
+void ReleaseBufferFolder()
+{
+    gBufferFolderLock.Release();
 }
 
 bool InitTempFolder()

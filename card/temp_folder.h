@@ -7,6 +7,16 @@
 
 namespace qel {
 
+// Claims the buffer folder (GetTempFolder) for this run: its lock file
+// ".lock" is held from here until ReleaseBufferFolder or the process ends.
+// The single-instance guard is per login session, so another session of the
+// same user may run the program too; its spill files have the same names.
+// False only when another live run holds the folder: this run must then
+// neither remove nor create spill files there. A folder that cannot hold
+// the lock file answers True (InitTempFolder then finds it unusable).
+bool ClaimBufferFolder();
+void ReleaseBufferFolder();
+
 // Sets the buffer folder (GetTempFolder) and answers whether its first spill
 // file can be created there; that file is created empty and left in place.
 // Any failure answers False: the program then ends at start-up.
@@ -27,7 +37,7 @@ void ClearTempFolder();
 std::string SpillFileName(std::uint32_t number);
 
 // Removes the spill files an earlier run left in Folder (a run that was
-// killed): "F<number>.mst", and "F<number>.mst.<number>.gone" of files it
+// killed; only while this run holds the folder by ClaimBufferFolder): "F<number>.mst", and "F<number>.mst.<number>.gone" of files it
 // was removing; nothing else there. Answers how many went.
 int RemoveLeftSpillFiles(const std::string& Folder);
 

@@ -14,14 +14,19 @@ TEST(WizardTexts, FollowTheChosenLanguage)
     const struct {
         std::int32_t Language;
         const char* Expected;
+        const char* InUse;
     } cases[] = {
-        {LANGUAGE_ENGLISH, "The buffer folder /d/QEL/temp/x/ cannot hold the program's buffer files."},
-        {LANGUAGE_GERMAN, "Der Pufferordner /d/QEL/temp/x/ kann die Pufferdateien des Programms nicht aufnehmen."},
+        {LANGUAGE_ENGLISH, "The buffer folder /d/QEL/temp/x/ cannot hold the program's buffer files.",
+         "The program already runs in another session of this user: its buffer folder /d/QEL/temp/x/ is in use."},
+        {LANGUAGE_GERMAN, "Der Pufferordner /d/QEL/temp/x/ kann die Pufferdateien des Programms nicht aufnehmen.",
+         "Das Programm läuft bereits in einer anderen Sitzung dieses Benutzers: sein Pufferordner /d/QEL/temp/x/ "
+         "ist belegt."},
     };
     const std::int32_t kept = RegSettings.iRegLanguage;
     for (const auto& c : cases) {
         RegSettings.iRegLanguage = c.Language;
         EXPECT_EQ(WizardText(TWizardText::BufferFolderUnusable, "/d/QEL/temp/x/"), c.Expected);
+        EXPECT_EQ(WizardText(TWizardText::BufferFolderInUse, "/d/QEL/temp/x/"), c.InUse);
         EXPECT_EQ(WizardText(TWizardText::NoFileWritten),
                   c.Language == LANGUAGE_GERMAN ? "Es wurde keine Datei geschrieben." : "No file has been written.");
     }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qel {
 namespace {
@@ -16,6 +18,7 @@ protected:
     void SetUp() override { plat::SetProgramPath("/opt/qel/bin/reader.exe"); }
     void TearDown() override
     {
+        ReleaseBufferFolder();
         ClearTempFolder();
         plat::SetDocumentsFolder("");
         plat::SetProgramPath("");
@@ -83,6 +86,39 @@ TEST_F(TempFolder, SpillFilesOfAnEarlierRunGoAndNothingElse)
         EXPECT_EQ(std::filesystem::exists(folder + "/" + each.name), !each.goes) << each.name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/F9.mst"));
+}
+
+// ClaimBufferFolder in another process, as a start in another login session.
+bool ClaimedByAnotherProcess()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(ClaimBufferFolder() ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+TEST_F(TempFolder, IsClaimedByOneLiveRunAtATime)
+{
+    plat::SetDocumentsFolder(FRoot.File("docs"));
+    const std::string lockFile = FRoot.File("docs") + "/QEL/temp/reader.exe/.lock";
+    ASSERT_TRUE(ClaimBufferFolder());
+    EXPECT_TRUE(std::filesystem::is_regular_file(lockFile));
+    ASSERT_TRUE(InitTempFolder());
+    EXPECT_FALSE(ClaimedByAnotherProcess()) << "this run holds the folder";
+
+    ReleaseBufferFolder();
+    EXPECT_TRUE(ClaimedByAnotherProcess()) << "the lock goes with the run that held it";
+    EXPECT_TRUE(ClaimBufferFolder());
+}
+
+TEST_F(TempFolder, WithoutADocumentsFolderThereIsNothingToClaim)
+{
+    qeltest::WriteWholeFile(FRoot.File("plain-file"), "x");
+    plat::SetDocumentsFolder(FRoot.File("plain-file") + "/docs");
+    EXPECT_TRUE(ClaimBufferFolder());
+    EXPECT_TRUE(ClaimedByAnotherProcess());
 }
 
 } // namespace
