@@ -203,6 +203,7 @@ void TScriptedSession::LoopEnded()
 
 int TScriptedSession::Ended(int Status)
 {
+    const std::lock_guard<std::mutex> writing(FRecordWrite);
     FRecord.SetDialogs(FDialogs.Shown(), FDialogs.Notes());
     FRecord.SetStatus(Status);
     if (!FRecordFile.empty()) {
@@ -212,6 +213,26 @@ int TScriptedSession::Ended(int Status)
         return Status;
     }
     return FRecord.Passed() ? 0 : 2;
+}
+
+void TScriptedSession::EndNow(int Status)
+{
+    const int status = Status != 0 ? Status : 2;
+    {
+        const std::lock_guard<std::mutex> writing(FRecordWrite);
+        FRecord.Failed("the program's end took longer than " + std::to_string(ExitLimit().count()) +
+                       " ms: a worker did not stop");
+        FRecord.SetDialogs(FDialogs.Shown(), FDialogs.Notes());
+        FRecord.SetStatus(status);
+        if (!FRecordFile.empty()) {
+            try {
+                FRecord.Save(FRecordFile);
+            } catch (const std::exception&) {
+                // the process ends all the same; stderr names the cause
+            }
+        }
+    }
+    IProgramSession::EndNow(status);
 }
 
 void TScriptedSession::SeeCaptions()

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     void LoopEnded() override;
     // The record written; the status, or 2 for a run that did not pass.
     int Ended(int Status) override;
+    // The end outlasted its limit (a worker that does not stop): the record
+    // is written with that failure, then the process ends at once with
+    // Status, or 2 where Status is 0. Runs on the exit guard's thread.
+    void EndNow(int Status) override;
 
     const TRunRecord& Record() const { return FRecord; }
 
@@ -115,6 +120,7 @@ private:
     std::size_t FDialogsChecked = 0;          // shown dialogs that expect dialog has looked at
     bool FEnded = false;                      // a failure ended the run
     TRunDialogs FDialogs;
+    std::mutex FRecordWrite;   // Ended and EndNow write the record one at a time
     TRunRecord FRecord;
     std::unique_ptr<plat::THeadlessHost> FHost;
     plat::TApplication* FApp = nullptr;

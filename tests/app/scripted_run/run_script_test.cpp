@@ -267,4 +267,28 @@ TEST(RunRecordTest, EntriesCarryTheirStepAndTextsKeepTheirCharacters)
     EXPECT_EQ(qel::JsonString(std::string("a\x01" "b\tc")), "\"a\\u0001b\\tc\"");
 }
 
+TEST(ScriptedSessionTest, AnEndThatOutlastsItsLimitEndsTheProcessWithTheFailureRecorded)
+{
+    qeltest::TempDir folder;
+    const struct {
+        int Status;   // the status the run ended with
+        int Exit;     // the process's exit status
+    } cases[] = {{0, 2}, {1, 1}};
+    for (const auto& c : cases) {
+        const std::string file = folder.File("run" + std::to_string(c.Status) + ".json");
+        EXPECT_EXIT(
+            {
+                qel::TScriptedSession session({}, file);
+                session.EndNow(c.Status);
+            },
+            ::testing::ExitedWithCode(c.Exit), "a worker did not stop in time")
+            << "status " << c.Status;
+        const std::string json = qeltest::ReadWholeFile(file);
+        for (const std::string& part : {std::string("\"passed\": false"), "\"status\": " + std::to_string(c.Exit),
+                                       std::string("took longer than 5000 ms: a worker did not stop")}) {
+            EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+        }
+    }
+}
+
 } // namespace
