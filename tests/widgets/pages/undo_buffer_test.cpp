@@ -261,25 +261,23 @@ TEST(UndoBuffer, AppendingBeforeAnEmptyLastParagraphFlushesAHistoryThatReachesIt
         std::uint16_t UndosKept;
         Texts AfterUndo;                            // once all that is kept is undone
     };
+    // abc and the empty last paragraph, with one edit of paragraph 1 recorded.
+    const auto firstEdited = [](TPgcParaList& L) {
+        AppendText(L, u"abc");
+        L.InsertTextPrim(nullptr, 1, 4, u"d", 1);
+    };
     const TCase cases[] = {
-        {"an edit of an earlier paragraph",
-            [](TPgcParaList& L) {
-                AppendText(L, u"abc");
-                L.InsertTextPrim(nullptr, 1, 4, u"d", 1);
-            },
-            1, {u"abc", u"log line", u""}},
+        {"an edit of an earlier paragraph", firstEdited, 1, {u"abc", u"log line", u""}},
         {"typing into the last paragraph",
-            [](TPgcParaList& L) {
-                AppendText(L, u"abc");
-                L.InsertTextPrim(nullptr, 1, 4, u"d", 1);
+            [&](TPgcParaList& L) {
+                firstEdited(L);
                 L.InsertTextPrim(nullptr, 2, 1, u"typed", 5);
                 L.DeleteText(nullptr, 2, 1, 5);
             },
             0, {u"abcd", u"log line", u""}},
         {"a redo record of the last paragraph",
-            [](TPgcParaList& L) {
-                AppendText(L, u"abc");
-                L.InsertTextPrim(nullptr, 1, 4, u"d", 1);
+            [&](TPgcParaList& L) {
+                firstEdited(L);
                 L.InsertTextPrim(nullptr, 2, 1, u"x", 1);
                 UndoOnce(L);
             },
