@@ -114,6 +114,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root)
         component->FComponentState.Exclude(csReading);
     }
     FBuilt.clear();
+    FFromAncestors.clear();
     EndLoading();
     return root;
 }
@@ -121,6 +122,10 @@ TComponent* TReader::ReadRootComponent(TComponent* root)
 void TReader::ForgetPartialTree(TComponent* root, bool rootBuilt)
 {
     FFixups.clear();
+    for (TComponent* component : FFromAncestors) {
+        component->LeaveLoadingSession();
+    }
+    FFromAncestors.clear();
     // Owners are built before what they own, so the last built goes first.
     while (!FBuilt.empty()) {
         TComponent* component = FBuilt.back();
@@ -157,6 +162,7 @@ void TReader::ReadData(TComponent* component)
 void TReader::ReadComponent(TComponent* parent)
 {
     EnterNesting();
+    const std::uint8_t flags = ReadComponentFlags();
     const std::string className = ReadStr();
     const std::string name = ReadStr();
     const TClass cls = FindClass(className, TComponent::StaticClass());
@@ -165,12 +171,17 @@ void TReader::ReadComponent(TComponent* parent)
         owner = FRoot;
     }
     TComponent* childParent = parent->GetChildParent();
-    TComponent* component = Guarded(className, [&] { return cls->CreateAs<TComponent>(owner); });
-    FBuilt.push_back(component);
-    component->FComponentState.Include(csReading);
-    Guarded(name, [&] { component->SetName(name); });
-    if (component->HasParent()) {
-        Guarded(name, [&] { component->SetParentComponent(childParent); });
+    TComponent* component = nullptr;
+    if ((flags & kComponentFromAncestor) != 0) {
+        component = FindAncestorComponent(name, cls);
+    } else {
+        component = Guarded(className, [&] { return cls->CreateAs<TComponent>(owner); });
+        FBuilt.push_back(component);
+        component->FComponentState.Include(csReading);
+        Guarded(name, [&] { component->SetName(name); });
+        if (component->HasParent()) {
+            Guarded(name, [&] { component->SetParentComponent(childParent); });
+        }
     }
     TComponent* const outerOwner = FOwner;
     TComponent* const outerParent = FParent;
@@ -180,6 +191,33 @@ void TReader::ReadComponent(TComponent* parent)
     FOwner = outerOwner;
     FParent = outerParent;
     LeaveNesting();
+}
+
+std::uint8_t TReader::ReadComponentFlags()
+{
+    const std::uint8_t first = PeekByte();
+    if ((first & kComponentFlagsMark) != kComponentFlagsMark) {
+        return 0;
+    }
+    std::uint8_t flags = 0;
+    ReadBytes(&flags, 1);
+    return static_cast<std::uint8_t>(flags & ~kComponentFlagsMark);
+}
+
+TComponent* TReader::FindAncestorComponent(const std::string& name, TClass cls)
+{
+    TComponent* component = FRoot->FindComponent(name);
+    if (component == nullptr && OnAncestorNotFound.Assigned()) {
+        OnAncestorNotFound(*this, name, cls, component);
+    }
+    if (component == nullptr) {
+        throw EReadError("Ancestor for '" + name + "' not found");
+    }
+    if (!component->ComponentState().Contains(csLoading)) {
+        component->EnterLoadingSession();
+        FFromAncestors.push_back(component);
+    }
+    return component;
 }
 
 void TReader::ReadProperty(TPersistent* instance)

@@ -7,6 +7,7 @@
 // a component class; the components built until then are freed.
 #pragma once
 
+#include "platform/objects/events.h"
 #include "platform/objects/filer.h"
 
 #include <cstdint>
@@ -21,9 +22,20 @@ class TObject;
 class TPersistent;
 class TPropInfo;
 
+// Supplies the component an entry that comes from an ancestor stands for
+// when the root owns none of that name: component is nullptr on the call
+// and stays so when there is none.
+using TAncestorNotFoundEvent =
+    TEvent<void(TReader& reader, const std::string& componentName, TClass componentClass, TComponent*& component)>;
+
 class TReader : public TFiler {
 public:
     explicit TReader(TStream& stream) : TFiler(stream) {}
+
+    // Asked for a component that comes from an ancestor (the stream marks
+    // it so) and that the root does not own; without one that answers, the
+    // read fails with EReadError.
+    TAncestorNotFoundEvent OnAncestorNotFound;
 
     // Reads a whole stream into root, or, when root is nullptr, into a new
     // component of the class the stream names (owned by nobody; the caller
@@ -78,6 +90,11 @@ private:
     };
 
     void ReadComponent(TComponent* parent);
+    // The flags byte before a component's class name, when there is one.
+    std::uint8_t ReadComponentFlags();
+    // The existing component an entry from an ancestor stands for: the
+    // root's component of that name, else what OnAncestorNotFound gives.
+    TComponent* FindAncestorComponent(const std::string& name, TClass cls);
     void ReadPropertyValue(TPersistent* instance, const TPropInfo& property);
     void ReadOrdinal(TPersistent* instance, const TPropInfo& property);
     void ReadObject(TPersistent* instance, const TPropInfo& property);
@@ -93,6 +110,7 @@ private:
     TComponent* FOwner = nullptr;
     TComponent* FParent = nullptr;
     std::vector<TComponent*> FBuilt;   // components built here, in creation order
+    std::vector<TComponent*> FFromAncestors;   // existing components read into, loading with the tree
     std::vector<TFixup> FFixups;
     std::string FPropName;             // the defined property being looked for
     bool FPropHandled = false;

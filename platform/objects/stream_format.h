@@ -3,8 +3,13 @@
 //
 // Stream      := Signature Component
 // Signature   := the four bytes "QCF1"
-// Component   := ClassName Name Property* End Component* End
+// Component   := [Flags] ClassName Name Property* End Component* End
 //                (the properties, then the children GetChildren gives)
+// Flags       := one byte, kComponentFlagsMark with flag bits:
+//                kComponentFromAncestor: the component exists already, made
+//                by an ancestor, and is found by its name rather than built.
+//                A class name is shorter than 240 bytes, so its length byte
+//                never reads as flags.
 // ClassName, Name, PropName := Str
 // Str         := one length byte (0 .. 255), then that many bytes of UTF-8
 // Property    := PropName Value
@@ -47,6 +52,9 @@
 namespace plat {
 
 inline constexpr char kComponentStreamSignature[4] = {'Q', 'C', 'F', '1'};
+
+inline constexpr std::uint8_t kComponentFlagsMark = 0xF0;
+inline constexpr std::uint8_t kComponentFromAncestor = 0x01;
 
 enum class TValueType : std::uint8_t {
     vaNull = 0,

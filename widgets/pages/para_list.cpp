@@ -471,9 +471,9 @@ std::uint16_t TPgcParaList::AppendParaEof(const char16_t* S, std::int32_t SLen, 
     if (FTail->SLen() > 0) {
         Append(node);
     } else {
-        // The empty last paragraph moves down one number, so undo records,
-        // which address paragraphs by number, would no longer match the text.
-        if (FUndoBuffer->Undos() > 0 || FUndoBuffer->Redos() > 0) {
+        // The empty last paragraph moves down one number, so undo records
+        // that address it or a later paragraph would no longer match the text.
+        if (UndoReachesPara(FParaCount)) {
             FUndoBuffer->Flush();
         }
         PlaceBefore(node, FTail);
@@ -485,6 +485,20 @@ std::uint16_t TPgcParaList::AppendParaEof(const char16_t* S, std::int32_t SLen, 
     }
     FLineCount += node->LineCount();
     return 0;
+}
+
+// A paragraph placed by a record lies after the one it names.
+bool TPgcParaList::UndoReachesPara(std::int32_t P) const
+{
+    const TPgcUndoBuffer& buffer = *FUndoBuffer;
+    const auto records = static_cast<std::uint16_t>(buffer.Undos() + buffer.Redos());
+    for (std::uint16_t n = 1; n <= records; ++n) {
+        const TUndoRecView rec = buffer.NthRec(n);
+        if (rec.PNum + (rec.UndoType == utPlacePara ? 1 : 0) >= P) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- editing ----
@@ -505,22 +519,24 @@ std::uint16_t TPgcParaList::InsertTextPrim(TPgcParaListObserver* Editor, std::in
     const char16_t* S, std::int32_t SLen)
 {
     SLen = TextLength(S, SLen);
+    if (SLen == 0) {
+        S = u"";
+    }
     TParaNode* node = NthPara(P);
     if (node == nullptr || Pos < 1) {
         return 0;
     }
-    // Spaces pad a position past the end; they count against the limits too.
-    const std::int32_t padding = std::max(0, Pos - 1 - node->SLen());
-    const std::int32_t growth = padding + SLen;
-    if (growth == 0) {
-        return 0;
-    }
+    // Undo and redo put back what the text held before, whatever the limits
+    // say now, so that a step is never taken without its change.
     if (!FInUndo) {
-        const std::uint16_t code = OkToInsert(P, 0, growth);
+        const std::uint16_t code = OkToInsert(P, 0, SLen);
         if (code != 0) {
             return code;
         }
     }
+    // Spaces pad a position past the end.
+    const std::int32_t padding = std::max(0, Pos - 1 - node->SLen());
+    const std::int32_t growth = padding + SLen;
     if (node->SLen() + growth > MaxParaNodeLength) {
         return EditErrOutOfMemory;
     }
@@ -606,6 +622,8 @@ std::uint16_t TPgcParaList::ReplaceText(TPgcParaListObserver* Editor, std::int32
     return 0;
 }
 
+// A paragraph longer than MaxParaNodeLength fits no paragraph buffer: it is
+// refused rather than cut.
 std::uint16_t TPgcParaList::InsertParaPrim(TPgcParaListObserver* Editor, std::int32_t P, const char16_t* S,
     std::int32_t Len)
 {
@@ -617,7 +635,7 @@ std::uint16_t TPgcParaList::InsertParaPrim(TPgcParaListObserver* Editor, std::in
     if (code != 0) {
         return code;
     }
-    if (Len > FMaxParaLen) {
+    if (Len > MaxParaNodeLength) {
         return EditErrParaTooLong;
     }
     auto* node = new TParaNode(S, static_cast<std::uint16_t>(Len), GetWrapColumn(), FTabSize);

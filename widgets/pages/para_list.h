@@ -124,14 +124,17 @@ public:
     // Appends SLen units of S as a paragraph before the empty last paragraph
     // (after a last paragraph with text); Trim drops its trailing blanks. No
     // limit is tested, no undo record made, no marker moved. A text longer than
-    // a paragraph can hold gives EditErrParaTooLong.
+    // a paragraph can hold gives EditErrParaTooLong. When the empty last
+    // paragraph moves down, an undo history that addresses it or a later
+    // paragraph is flushed.
     std::uint16_t AppendParaEof(const char16_t* S, std::int32_t SLen, bool Trim);
 
     // Editing. Codes are 0 or those of OkToInsert and EditErrOutOfMemory;
     // a refused edit changes nothing.
     //
-    // Inserts SLen units before Pos; a Pos past the end pads with spaces,
-    // which count against the limits too.
+    // Inserts SLen units before Pos (an empty text too: it is recorded and
+    // marks the text modified); a Pos past the end pads with spaces, which
+    // do not count against the limits. Undo and redo check no limit.
     std::uint16_t InsertTextPrim(TPgcParaListObserver* Editor, std::int32_t P, std::int32_t Pos, const char16_t* S,
         std::int32_t SLen);
     // Deletes Count units from Pos (cut to the paragraph's end).
@@ -140,7 +143,8 @@ public:
     // of St; a longer paragraph is checked against the limits.
     std::uint16_t ReplaceText(TPgcParaListObserver* Editor, std::int32_t P, std::int32_t Pos, std::int32_t Count,
         const char16_t* St, std::int32_t StLen);
-    // A new paragraph of Len units of S before paragraph P.
+    // A new paragraph of Len units of S before paragraph P; checked against
+    // the paragraph and size limits, not against MaxParaLen.
     std::uint16_t InsertParaPrim(TPgcParaListObserver* Editor, std::int32_t P, const char16_t* S, std::int32_t Len);
     // A new paragraph of Len units of S after paragraph P, without limit checks.
     std::uint16_t PlaceParaPrim(TPgcParaListObserver* Editor, std::int32_t P, const char16_t* S, std::int32_t Len);
@@ -232,6 +236,8 @@ private:
     // Inserts Indent display columns of indentation at the start of paragraph
     // P; the number of units inserted (0 when refused).
     std::int32_t InsertIndent(TPgcParaListObserver* Editor, std::int32_t P, std::uint8_t TabSz, std::int32_t Indent);
+    // True when an undo or redo record addresses paragraph P or a later one.
+    bool UndoReachesPara(std::int32_t P) const;
     // Counts and changed lines after paragraph PPN (first absolute line First,
     // OldLines lines before) changed by Growth units.
     void NoteParaChange(const TParaNode* PPN, std::int32_t First, std::int32_t OldLines, std::int32_t Growth,

@@ -42,6 +42,7 @@ namespace qel {
 // an integer, a floating value, a date or a text.
 struct TEfVariantDate {
     double Value;
+    bool operator==(const TEfVariantDate&) const = default;
 };
 using TEfVariant = std::variant<std::monostate, bool, std::int32_t, double, TEfVariantDate, std::string>;
 

@@ -23,11 +23,11 @@ constexpr std::uint16_t FirstUserCommand = 256;
 constexpr std::uint16_t FirstControlChar = 32;
 constexpr int MarkerCount = 10;
 
-// The marker a digit key names: 0 .. 9, or -1 for any other key.
-int MarkerOfKey(std::uint16_t CharCode)
+// The marker number a key's code gives: the digit keys give 0 .. 9, any
+// other key a number that names no marker.
+std::uint8_t MarkerOfKey(std::uint16_t CharCode)
 {
-    const int marker = static_cast<int>(CharCode) - '0';
-    return marker >= 0 && marker < MarkerCount ? marker : -1;
+    return static_cast<std::uint8_t>(CharCode - '0');
 }
 
 // The commands after which OnChange fires, whether or not the text changed.
@@ -130,7 +130,6 @@ bool TPgcCustomEditor::ProcessCommand(std::uint16_t Cmd, std::uint16_t CharCode)
         DoOnUserCommand(Cmd);
         return true;
     }
-    const int marker = MarkerOfKey(CharCode);
     switch (Cmd) {
     case ccBack:
         if (ReadOnly()) {
@@ -258,12 +257,12 @@ bool TPgcCustomEditor::ProcessCommand(std::uint16_t Cmd, std::uint16_t CharCode)
         }
         break;
     default:
-        if (Cmd >= ccGotoMarker0 && Cmd < ccGotoMarker0 + MarkerCount && marker >= 0) {
-            GotoMarker(static_cast<std::uint8_t>(marker));
+        if (Cmd >= ccGotoMarker0 && Cmd < ccGotoMarker0 + MarkerCount) {
+            GotoMarker(MarkerOfKey(CharCode));
             break;
         }
-        if (Cmd >= ccSetMarker0 && Cmd < ccSetMarker0 + MarkerCount && marker >= 0) {
-            SetMarker(static_cast<std::uint8_t>(marker));
+        if (Cmd >= ccSetMarker0 && Cmd < ccSetMarker0 + MarkerCount) {
+            SetMarker(MarkerOfKey(CharCode));
             break;
         }
         return false;

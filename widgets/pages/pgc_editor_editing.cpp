@@ -86,7 +86,7 @@ void TPgcCustomEditor::DeleteStream()
 
 // A tab cut by an edge of the block goes whole; the columns it covered
 // outside the block come back as blanks, so the text right of the block
-// keeps its screen columns.
+// keeps its screen columns. Column mode stays until the next button press.
 void TPgcCustomEditor::DeleteColumnBlock()
 {
     int left = ScreenColumn(edHltBgnL.Line, edHltBgnL.Col);
@@ -137,7 +137,6 @@ void TPgcCustomEditor::DeleteColumnBlock()
         }
     });
     edRedraw(false);
-    edRectSelect = false;
     edMoveCaretToPos(firstPara, caretPos, false);
 }
 

@@ -184,11 +184,12 @@ std::uint16_t TPgcCustomEditor::InsertStream(std::u16string_view Text)
 }
 
 // Rows are the text between lone CRs; each goes in at the block's screen
-// column on its own paragraph, blanks filling short lines up to it.
-// Paragraphs appended for rows past the end belong to the same undo group.
+// column on its own paragraph, blanks filling short lines up to it. Rows
+// past the last paragraph get empty paragraphs appended, outside the undo
+// history and without limit checks; each row's own insert is checked and
+// what it refuses is left out.
 std::uint16_t TPgcCustomEditor::InsertColumnBlock(std::u16string_view Text)
 {
-    std::uint16_t code = 0;
     InUndoGroup([&] {
         edRedrawPending = true;
         int para = edCurPara;
@@ -209,13 +210,7 @@ std::uint16_t TPgcCustomEditor::InsertColumnBlock(std::u16string_view Text)
             }
             Text.remove_prefix(end + 1);
             if (para == edParas->ParaCount()) {
-                code = edParas->OkToInsert(0, 1, 2);
-                if (code == 0) {
-                    code = edParas->PlaceParaPrim(this, para, u"", 0);
-                }
-                if (code != 0) {
-                    break;
-                }
+                edParas->AppendParaEof(u"", 0, false);
             }
             ++para;
             std::int32_t col = 0;
@@ -225,7 +220,8 @@ std::uint16_t TPgcCustomEditor::InsertColumnBlock(std::u16string_view Text)
             edParas->NthLine(line, s, length);
             pos = edParas->ActualCol(s, length, column);
             const int shortBy = column - edParas->EffCol(s, length, pos);
-            if (shortBy > 0 && edInsertSpaces(para, pos, shortBy) == 0) {
+            if (shortBy > 0) {
+                edInsertSpaces(para, pos, shortBy);
                 pos += shortBy;
             }
         }
@@ -233,7 +229,7 @@ std::uint16_t TPgcCustomEditor::InsertColumnBlock(std::u16string_view Text)
     });
     edRedrawPending = false;
     edRedraw(true);
-    return code;
+    return 0;
 }
 
 } // namespace qel

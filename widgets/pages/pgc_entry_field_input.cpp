@@ -325,9 +325,7 @@ void TPgcBaseEntryField::WMKillFocus(plat::TMessage& Msg)
             }
             if (controller->IsSpecialButton(target)) {
                 const bool modified = Modified();
-                sefOptions.Include(sefValidating);
                 ValidateValue();
-                sefOptions.Exclude(sefValidating);
                 SetModified(modified);
             } else {
                 CheckBeforeLeave(true);

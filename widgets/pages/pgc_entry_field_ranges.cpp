@@ -283,11 +283,14 @@ std::optional<TRangeType> TPgcBaseEntryField::TextToRange(const std::u16string& 
             && (*value >> (shownBits - 1)) != 0) {
             *value -= std::int64_t{1} << shownBits;
         }
-        static constexpr std::int64_t kLow[] = {-2147483648LL, 0, -32768, 0, -128};
-        static constexpr std::int64_t kHigh[] = {2147483647LL, 65535, 32767, 255, 127};
-        const std::size_t index = type - EfLongInt;
-        if (*value < kLow[index] || *value > kHigh[index]) {
-            return std::nullopt;
+        // A long integer takes any 64-bit value; the others their own range.
+        static constexpr std::int64_t kLow[] = {0, -32768, 0, -128};
+        static constexpr std::int64_t kHigh[] = {65535, 32767, 255, 127};
+        if (type != EfLongInt) {
+            const std::size_t index = type - EfWord;
+            if (*value < kLow[index] || *value > kHigh[index]) {
+                return std::nullopt;
+            }
         }
         result.rtLong = *value;
         return result;

@@ -9,6 +9,7 @@
 #include "widgets/pages/pgc_strings.h"
 
 #include "platform/controls/window_messages.h"
+#include "platform/date_time_format.h"
 #include "platform/text_encoding.h"
 
 #include <cmath>
@@ -518,28 +519,32 @@ TEfVariant TPgcBaseEntryField::AsVariant()
     }
 }
 
+namespace {
+
+// The text a variant converts to: the run-time's own texts of a Boolean,
+// a number and a date-time.
+std::string VariantText(const TEfVariant& Value)
+{
+    if (const auto* b = std::get_if<bool>(&Value)) {
+        return *b ? "True" : "False";
+    }
+    if (const auto* i = std::get_if<std::int32_t>(&Value)) {
+        return std::to_string(*i);
+    }
+    if (const auto* d = std::get_if<double>(&Value)) {
+        return plat::FloatToStr(*d);
+    }
+    if (const auto* t = std::get_if<TEfVariantDate>(&Value)) {
+        return plat::DateTimeToStr(t->Value);
+    }
+    return std::get<std::string>(Value);
+}
+
+} // namespace
+
 void TPgcBaseEntryField::SetAsVariant(const TEfVariant& Value)
 {
     const std::uint8_t type = DataType();
-    const auto textOf = [](const TEfVariant& V) -> std::string {
-        if (const auto* b = std::get_if<bool>(&V)) {
-            return *b ? "True" : "False";
-        }
-        if (const auto* i = std::get_if<std::int32_t>(&V)) {
-            return std::to_string(*i);
-        }
-        if (const auto* d = std::get_if<double>(&V)) {
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.15g", *d);
-            return buffer;
-        }
-        if (const auto* t = std::get_if<TEfVariantDate>(&V)) {
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.15g", t->Value);
-            return buffer;
-        }
-        return std::get<std::string>(V);
-    };
     if (std::holds_alternative<std::monostate>(Value)) {
         return;
     }
@@ -552,7 +557,7 @@ void TPgcBaseEntryField::SetAsVariant(const TEfVariant& Value)
     } else if (const auto* b = std::get_if<bool>(&Value); b != nullptr && (type == EfBoolean || type == EfYesNo)) {
         SetAsBoolean(*b);
     } else {
-        SetAsString(textOf(Value));
+        SetAsString(VariantText(Value));
     }
 }
 

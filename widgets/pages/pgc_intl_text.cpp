@@ -19,13 +19,20 @@ std::u16string_view Cut(std::u16string_view Text)
     return Text.substr(0, std::min(Text.size(), MaxPictureTextLength));
 }
 
-// The minutes of a time picture: the first "m" run after the hours field
-// (after the start without one) that does not follow a "/", so that the
-// month of a date-time picture such as mm/dd/yyyy hh:mm is never taken.
+// The minutes of a time picture: the first "m" run that does not follow a
+// "/"; but where an "m" run follows the hours field, the first of those, so
+// that the month of a date-time picture such as mm/dd/yyyy hh:mm is never
+// taken for the minutes.
 TPictureField MinutesField(std::u16string_view Picture)
 {
     const TPictureField hours = FindPictureField(Picture, u'h');
-    return FindPictureField(Picture, u'm', MinuteKey, hours.Present() ? hours.Start + hours.Width : 0);
+    if (hours.Present()) {
+        const TPictureField afterHours = FindPictureField(Picture, u'm', MinuteKey, hours.Start + hours.Width);
+        if (afterHours.Present()) {
+            return afterHours;
+        }
+    }
+    return FindPictureField(Picture, u'm', MinuteKey);
 }
 
 void FillNumber(std::u16string& Result, std::u16string_view Picture, const TPictureField& Field, std::int64_t Value)

@@ -9,6 +9,7 @@
 #include "platform/ascii_case.h"
 #include "platform/controls/form.h"
 #include "platform/objects/class_registry.h"
+#include "platform/objects/reader.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -382,6 +383,7 @@ bool TPgcNotebook::SwitchPages(int Old, int Value)
     }
     FPageIndex = Value;
     tabFocusedRow = page->Row();
+    SetHelpContext(page->HelpContext());
     SetHint(page->Hint());
     Invalidate();
     return true;
@@ -423,6 +425,20 @@ bool TPgcNotebook::DoOnDrawTab(int Index, const std::string& Title, bool Enabled
 }
 
 // ---- life cycle ----
+
+void TPgcNotebook::ReadState(plat::TReader& Reader)
+{
+    const plat::TAncestorNotFoundEvent outer = Reader.OnAncestorNotFound;
+    Reader.OnAncestorNotFound = [this](plat::TReader&, const std::string& Name, plat::TClass,
+                                       plat::TComponent*& Component) { Component = FPages->ItemByName(Name); };
+    try {
+        TPgcCustomControlEx::ReadState(Reader);
+    } catch (...) {
+        Reader.OnAncestorNotFound = outer;
+        throw;
+    }
+    Reader.OnAncestorNotFound = outer;
+}
 
 void TPgcNotebook::Loaded()
 {

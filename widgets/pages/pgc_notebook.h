@@ -185,6 +185,9 @@ protected:
     bool DoOnDrawTab(int Index, const std::string& Title, bool Enabled, bool Active);
 
     void Loaded() override;
+    // While its own part of a stream is read, an entry from an ancestor
+    // that the root does not own is looked up among the pages.
+    void ReadState(plat::TReader& Reader) override;
     void CreateParams(plat::TCreateParams& Params) override;
     void CreateWnd() override;
     void Paint() override;

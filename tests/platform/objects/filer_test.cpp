@@ -311,6 +311,67 @@ TEST_F(Filer, RefusedStreamsRaiseAndFreeWhatWasBuilt)
     EXPECT_THROW(reader.ReadRootComponent(nullptr), plat::EReadError);
 }
 
+// A form "Form1" whose one child entry comes from an ancestor: the flags
+// byte, then the child Name with its caption.
+std::string FormWithAncestorEntry(const std::string& Name)
+{
+    plat::TMemoryStream stream;
+    plat::TWriter writer(stream);
+    writer.WriteSignature();
+    writer.WriteStr("TTestWidget");
+    writer.WriteStr("Form1");
+    writer.WriteListEnd();   // no properties
+    const auto flags = static_cast<std::uint8_t>(plat::kComponentFlagsMark | plat::kComponentFromAncestor);
+    stream.WriteBuffer(&flags, 1);
+    writer.WriteStr("TTestWidget");
+    writer.WriteStr(Name);
+    writer.WritePropName("Caption");
+    writer.WriteString("from the stream");
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+    writer.WriteListEnd();   // no more children
+    writer.WriteListEnd();
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+// An entry that comes from an ancestor is read into the root's component of
+// its name, or into what OnAncestorNotFound gives; nothing is built, and
+// without such a component the read fails.
+TEST_F(Filer, AnEntryFromAnAncestorIsReadIntoTheComponentItNames)
+{
+    auto form = MakeForm();
+    auto* widget = static_cast<TTestWidget*>(form->Components(0));
+    std::string log;
+    widget->LoadLog = &log;
+    Read(FormWithAncestorEntry("Widget1"), form.get());
+    EXPECT_EQ(widget->Caption(), "from the stream");
+    EXPECT_EQ(form->ComponentCount(), 2) << "nothing built";
+    EXPECT_EQ(log, "Widget1;") << "loaded once with the tree";
+    EXPECT_TRUE((widget->ComponentState() * kReadingStates).Empty());
+
+    TTestWidget elsewhere(nullptr);
+    elsewhere.SetName("Elsewhere");
+    plat::TMemoryStream stream;
+    const std::string bytes = FormWithAncestorEntry("Elsewhere");
+    stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    plat::TReader reader(stream);
+    std::vector<std::string> asked;
+    reader.OnAncestorNotFound = [&](plat::TReader&, const std::string& Name, plat::TClass Class,
+                                    plat::TComponent*& Component) {
+        asked.push_back(Name + ":" + std::string(Class->ClassName()));
+        Component = Name == "Elsewhere" ? &elsewhere : nullptr;
+    };
+    reader.ReadRootComponent(form.get());
+    EXPECT_EQ(asked, std::vector<std::string>{"Elsewhere:TTestWidget"});
+    EXPECT_EQ(elsewhere.Caption(), "from the stream");
+    EXPECT_EQ(form->ComponentCount(), 2);
+
+    EXPECT_THROW(Read(FormWithAncestorEntry("Ghost"), form.get()), plat::EReadError);
+    EXPECT_EQ(form->ComponentCount(), 2);
+    EXPECT_TRUE((form->ComponentState() * kReadingStates).Empty());
+}
+
 TEST_F(Filer, AReferenceOutsideTheTreeLeavesThePropertyUnset)
 {
     auto form = MakeForm();

@@ -83,23 +83,56 @@ TEST(ParaList, Limits)
     length.SetMaxParaLen(10);
     EXPECT_EQ(length.InsertTextPrim(nullptr, 1, 1, u"0123456789x", 11), EditErrParaTooLong);
     EXPECT_EQ(length.InsertTextPrim(nullptr, 1, 1, u"0123456789", 10), 0);
-    EXPECT_EQ(length.InsertParaPrim(nullptr, 1, u"0123456789x", 11), EditErrParaTooLong);
-    EXPECT_EQ(ListTexts(length), (Texts{u"0123456789"}));
-    EXPECT_EQ(length.ReplaceText(nullptr, 1, 1, 1, u"xy", 2), 0) << "a replacement checks no limit";
-    EXPECT_EQ(ListTexts(length), (Texts{u"xy123456789"}));
+    EXPECT_EQ(length.InsertParaPrim(nullptr, 1, u"0123456789x", 11), 0) << "a new paragraph is not held to it";
+    EXPECT_EQ(ListTexts(length), (Texts{u"0123456789x", u"0123456789"}));
+    EXPECT_EQ(length.ReplaceText(nullptr, 2, 1, 1, u"xy", 2), 0) << "a replacement checks no limit";
+    EXPECT_EQ(ListTexts(length), (Texts{u"0123456789x", u"xy123456789"}));
+    // No paragraph buffer holds more than MaxParaNodeLength units: a longer
+    // paragraph is refused, not cut.
+    const std::u16string tooLong(MaxParaNodeLength + 1, u'x');
+    EXPECT_EQ(length.InsertParaPrim(nullptr, 1, tooLong.data(), static_cast<std::int32_t>(tooLong.size())),
+        EditErrParaTooLong);
+    EXPECT_EQ(length.ParaCount(), 2);
     bytes.SetByteLimit(3);
     EXPECT_EQ(bytes.ReplaceText(nullptr, 1, 1, 0, u"abcd", 4), 0);
     EXPECT_EQ(bytes.CharCount(), 4);
 }
 
-TEST(ParaList, PaddingCountsAgainstTheLimits)
+// Only the inserted text counts against the limits, not the spaces that
+// pad a position past the end.
+TEST(ParaList, PaddingDoesNotCountAgainstTheLimits)
 {
     TPgcParaList list(nullptr, 8192, false);
     list.SetMaxParaLen(10);
-    EXPECT_EQ(list.InsertTextPrim(nullptr, 1, 20, u"a", 1), EditErrParaTooLong);
-    EXPECT_EQ(list.InsertTextPrim(nullptr, 1, 10, u"a", 1), 0);
-    EXPECT_EQ(ListTexts(list), (Texts{u"         a"}));
-    EXPECT_EQ(list.CharCount(), 10);
+    EXPECT_EQ(list.InsertTextPrim(nullptr, 1, 20, u"a", 1), 0);
+    EXPECT_EQ(ListTexts(list), (Texts{std::u16string(19, u' ') + u"a"}));
+    EXPECT_EQ(list.CharCount(), 20);
+    EXPECT_EQ(list.InsertTextPrim(nullptr, 1, 22, u"b", 1), EditErrParaTooLong) << "the paragraph is past the limit";
+
+    TPgcParaList bytes(nullptr, 8192, false);
+    bytes.SetByteLimit(3);
+    EXPECT_EQ(bytes.InsertTextPrim(nullptr, 1, 8, u"ab", 2), 0);
+    EXPECT_EQ(ListTexts(bytes), (Texts{u"       ab"}));
+    EXPECT_EQ(bytes.InsertTextPrim(nullptr, 1, 1, u"cd", 2), EditErrTextTooLong);
+}
+
+// Inserting nothing is an edit like any other: it is recorded, marks the
+// text modified and undoes to the text before it (a position past the end
+// pads the paragraph, and undo takes the padding back).
+TEST(ParaList, AnEmptyInsertIsRecordedAndMarksTheTextModified)
+{
+    for (const std::int32_t pos : {1, 2, 3, 5}) {
+        TPgcParaList list(nullptr, 8192, false);
+        AppendText(list, u"ab");
+        EXPECT_EQ(list.InsertTextPrim(nullptr, 1, pos, u"", 0), 0) << pos;
+        EXPECT_TRUE(list.Modified()) << pos;
+        EXPECT_EQ(list.UndoBuffer().Undos(), 1) << pos;
+        EXPECT_EQ(ListTexts(list), (Texts{pos > 3 ? u"ab  " : u"ab", u""})) << pos;
+        qeltest::UndoOnce(list);
+        EXPECT_EQ(ListTexts(list), (Texts{u"ab", u""})) << pos;
+        EXPECT_FALSE(list.Modified()) << pos;
+        EXPECT_EQ(qeltest::CheckParaList(list), "") << pos;
+    }
 }
 
 TEST(ParaList, NthLineWithAndWithoutWrap)

@@ -84,9 +84,52 @@ TEST_F(TEditorClipboardTest, ColumnBlockCopiedAndPastedElsewhere)
     other->PasteFromClipboard();
     EXPECT_EQ(Paras(*other), (std::vector<std::string>{"bc1", "  ", "fg"}));
 
-    // Deleting the block takes the columns out of every line.
+    // Deleting the block takes the columns out of every line; column mode
+    // stays until the next button press.
     Editor->ClearSelection();
     EXPECT_EQ(Paras(), (std::vector<std::string>{"ad", "x", "eh"}));
+    EXPECT_TRUE(Editor->ColumnBlockSelected());
+    Editor->ProcessCommand(ccExtendDown, 0);
+    Editor->ProcessCommand(ccExtendDown, 0);
+    Editor->ProcessCommand(ccExtendLeft, 0);
+    Editor->CopyToClipboard();
+    EXPECT_EQ(ClipboardUnits(), u"a\rx\re") << "a keyboard selection from (1, 2) to (3, 1) is a block again";
+    Drag(ScreenCell(1, 1), ScreenCell(1, 2));
+    EXPECT_FALSE(Editor->ColumnBlockSelected());
+}
+
+// Rows past the last paragraph get empty paragraphs appended whatever the
+// paragraph limit; each row's own insert decides what it takes, and the
+// paste reports nothing.
+TEST_F(TEditorClipboardTest, ColumnBlockPastedPastTheLastParagraph)
+{
+    struct TCase {
+        std::int32_t ParaLimit;
+        std::vector<std::string> After;
+    };
+    const TCase cases[] = {
+        {TPgcCustomEditor::NoLimit, {"bc1", "  ", "fg"}},
+        {2, {"bc1", "  ", ""}},   // rows on paragraphs past the limit are refused
+        {1, {"bc1", "", ""}},
+    };
+    for (const TCase& c : cases) {
+        auto* other = new TPgcEditor(Form);
+        other->SetParent(Form);
+        other->SetBounds(10, 220, 200, 60);
+        other->SetText("1");
+        other->SetParaLimit(c.ParaLimit);
+        std::vector<std::uint16_t> errors;
+        other->OnError = [&errors](plat::TObject*, std::uint16_t& Code) { errors.push_back(Code); };
+        other->SetCaretPosition(1, 1);
+        SetClipboardUnits(u"bc\r  \rfg");
+        other->PasteFromClipboard();
+        EXPECT_EQ(Paras(*other), c.After) << c.ParaLimit;
+        EXPECT_TRUE(errors.empty()) << c.ParaLimit;
+        int col = 0;
+        EXPECT_EQ(other->GetCaretPosition(col), 1) << "the caret stays";
+        EXPECT_EQ(col, 1);
+        delete other;
+    }
 }
 
 TEST_F(TEditorClipboardTest, ColumnBlockOverTabsKeepsColumns)

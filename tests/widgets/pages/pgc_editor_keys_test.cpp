@@ -212,23 +212,32 @@ TEST_F(TEditorKeysTest, HandledCodesAndOnChange)
     EXPECT_EQ(user, (std::vector<std::uint16_t>{256, 4000}));
 }
 
-// Marker commands take their number from a digit key only.
-TEST_F(TEditorKeysTest, MarkerCommandsTakeDigitKeysOnly)
+// Marker commands take their number from the key's code: a digit key names
+// its marker; any other key names none, and the command is still handled
+// without doing anything.
+TEST_F(TEditorKeysTest, MarkerCommandsTakeTheirNumberFromTheKey)
 {
     Editor->SetText("abc\r\ndef");
     Editor->SetCaretPosition(2, 2);
+    int changes = 0;
+    Editor->OnChange = [&changes](plat::TObject*) { ++changes; };
     for (const std::uint16_t key : {std::uint16_t{'A'}, std::uint16_t{'0' + 10}, std::uint16_t{'0' - 1},
              std::uint16_t{0}, std::uint16_t{0xFFFF}}) {
-        EXPECT_FALSE(Editor->ProcessCommand(ccSetMarker0 + 3, key)) << key;
-        EXPECT_FALSE(Editor->ProcessCommand(ccGotoMarker0 + 3, key)) << key;
+        EXPECT_TRUE(Editor->ProcessCommand(ccSetMarker0 + 3, key)) << key;
+        EXPECT_TRUE(Editor->ProcessCommand(ccGotoMarker0 + 3, key)) << key;
     }
     int col = 0;
     for (std::uint8_t marker = 0; marker < 10; ++marker) {
         EXPECT_EQ(Editor->GetMarkerPosition(marker, col), -1) << int{marker};
     }
+    EXPECT_EQ(Caret(), std::make_pair(2, 2));
+    EXPECT_EQ(changes, 0);
     EXPECT_TRUE(Editor->ProcessCommand(ccSetMarker0 + 9, '9'));
     EXPECT_EQ(Editor->GetMarkerPosition(9, col), 2);
     EXPECT_EQ(col, 2);
+    Editor->SetCaretPosition(1, 1);
+    EXPECT_TRUE(Editor->ProcessCommand(ccGotoMarker0, '9')) << "the key, not the command, names the marker";
+    EXPECT_EQ(Caret(), std::make_pair(2, 2));
 }
 
 // The dialog keys the editor asks for: arrows, all keys and characters, and

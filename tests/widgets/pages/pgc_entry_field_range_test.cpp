@@ -5,6 +5,7 @@
 
 #include "widgets/pages/pgc_exceptions.h"
 
+#include "platform/format_settings.h"
 #include "platform/locale.h"
 #include "platform/text_encoding.h"
 
@@ -42,8 +43,10 @@ TEST_F(TEntryRangeTest, IntegerRangeTextsInEveryNumberBase)
     const TRangeCase cases[] = {
         {"long minimum", EfLongInt, u"X", "-2147483648", "-2147483648", -2147483648LL},
         {"long maximum", EfLongInt, u"X", "2147483647", "2147483647", 2147483647},
-        {"long beyond 32 bits", EfLongInt, u"X", "2147483648", std::nullopt},
-        {"long far beyond", EfLongInt, u"X", "-9999999999", std::nullopt},
+        // A long integer takes a text beyond 32 bits as it is and shows its low 32 bits.
+        {"long beyond 32 bits", EfLongInt, u"X", "2147483648", "-2147483648", 2147483648LL, false},
+        {"long far beyond", EfLongInt, u"X", "-9999999999", "-1410065407", -9999999999LL, false},
+        {"long hex beyond 32 bits", EfLongInt, u"KKKKKKKK", "1FFFFFFFF", "FFFFFFFF", 0x1FFFFFFFFLL, false},
         {"byte 255", EfByte, u"X", "255", "255", 255},
         {"byte 256", EfByte, u"X", "256", std::nullopt},
         {"byte negative", EfByte, u"X", "-1", std::nullopt},
@@ -338,6 +341,63 @@ TEST_F(TEntryRangeTest, BooleanTextsAndCents)
     EXPECT_DOUBLE_EQ(money->AsFloat(), 2.5);
     money->SetAsVariant(TEfVariant{std::string("7.25")});
     EXPECT_DOUBLE_EQ(money->AsFloat(), 7.25);
+}
+
+// A variant goes to the typed writer of its kind on a field of that kind;
+// on any other field its text goes through AsString, a date as the
+// date-time text and a number as the run-time's number text. Refused texts
+// leave the value as it was.
+TEST_F(TEntryRangeTest, VariantWritesByTheVariantsKind)
+{
+    const plat::TScopedFormatSettings keep;
+    plat::FormatSettings().ShortDateFormat = "yyyy-MM-dd";
+    plat::FormatSettings().DateSeparator = '-';
+    plat::FormatSettings().LongTimeFormat = "HH:mm";
+    plat::FormatSettings().DecimalSeparator = '.';
+    const TEfVariantDate moment{plat::EncodeDate(2024, 3, 5) + plat::EncodeTime(13, 7, 0, 0)};
+    struct TCase {
+        const char* Name;
+        std::uint8_t DataType;
+        TEfVariant Written;
+        std::optional<TEfVariant> ReadBack;   // nothing: refused with "Value is not valid for this field type"
+    };
+    const TCase cases[] = {
+        {"integer on an integer field", EfInteger, std::int32_t{1234}, std::int32_t{1234}},
+        {"integer on a string field", EfString, std::int32_t{-7}, std::string("-7")},
+        {"floating on a double field", EfDouble, 2.5, 2.5},
+        {"floating on a string field", EfString, 0.125, std::string("0.125")},
+        {"floating on a long field", EfLongInt, 2.5, std::nullopt},
+        {"date on a date field", EfDate, moment, DateToDayNumber(5, 3, 2024, 0)},
+        {"date on a string field", EfString, moment, std::string("2024-03-05 13:07")},
+        {"date on a double field", EfDouble, moment, std::nullopt},
+        {"Boolean on a Boolean field", EfBoolean, true, true},
+        {"Boolean on a string field", EfString, false, std::string("False")},
+        {"string on a long field", EfLongInt, std::string("17"), std::int32_t{17}},
+        {"string on a string field", EfString, std::string("abc"), std::string("abc")},
+    };
+    const auto readBack = [](TTestEntryField* Field) -> TEfVariant {
+        return Field->DataType() == EfDate ? TEfVariant{Field->AsPgcDate()} : Field->AsVariant();
+    };
+    for (const TCase& c : cases) {
+        TTestEntryField* field = FieldWithMask(c.DataType, u"X", 30);
+        const TEfVariant before = readBack(field);
+        if (!c.ReadBack) {
+            try {
+                field->SetAsVariant(c.Written);
+                ADD_FAILURE() << c.Name << ": taken";
+            } catch (const EEntryFieldError& error) {
+                EXPECT_STREQ(error.what(), "Value is not valid for this field type") << c.Name;
+            }
+            EXPECT_EQ(readBack(field), before) << c.Name << ": the value stays";
+            continue;
+        }
+        field->SetAsVariant(c.Written);
+        EXPECT_EQ(readBack(field), *c.ReadBack) << c.Name;
+    }
+    TTestEntryField* kept = AddField(EfString);
+    kept->SetAsString("kept");
+    kept->SetAsVariant(TEfVariant{});
+    EXPECT_EQ(kept->AsString(), "kept") << "a variant of no other kind changes nothing";
 }
 
 TEST_F(TEntryRangeTest, TheInitialValueComesFromTheRange)

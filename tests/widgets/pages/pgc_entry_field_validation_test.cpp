@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qel::test {
 namespace {
 
@@ -70,10 +72,15 @@ TEST_F(TEntryValidationTest, GoingToASpecialButtonValidatesWithoutHoldingTheFocu
     Controller->OnIsSpecialControl = [&](plat::TObject*, plat::TWinControl* Control, bool& Special) {
         Special = Control == special;
     };
+    std::vector<bool> validating;   // sefValidating, each time the field validated
+    first->OnUserValidation = [&](plat::TObject*, std::uint16_t&) {
+        validating.push_back(first->StateFlags().Contains(sefValidating));
+    };
     Focus(first);
     first->SetModified(false);
     Focus(special);
     EXPECT_TRUE(special->Focused());
+    EXPECT_EQ(validating, std::vector<bool>{false}) << "validated once, not as a validation in progress";
     EXPECT_TRUE(Dialogs.Shown().empty()) << "no report";
     EXPECT_FALSE(first->Modified()) << "Modified is kept";
     EXPECT_TRUE(first->StateFlags().Contains(sefValPending)) << "the validation is still to come";

@@ -303,8 +303,9 @@ TEST(PgcIntl, TimesWrittenInPictures)
     EXPECT_EQ(german.Intl.TimeToTimeString(u"hh:mm tt", afternoon, false), u"01:05 PM");
 }
 
-// The time fields are filled first; the minutes are the "m" run after the
-// hours, so a month-first picture keeps its month and its minutes apart.
+// The time fields are filled first; where an "m" run follows the hours the
+// minutes are that run, so a month-first picture keeps its month and its
+// minutes apart; a picture with the minutes before the hours keeps them.
 TEST(PgcIntl, DateTimesFillTheTimeFirst)
 {
     const IntlUnder under(DefaultsLocale());
@@ -332,6 +333,21 @@ TEST(PgcIntl, DateTimesFillTheTimeFirst)
     }
     EXPECT_EQ(under.Intl.TimeToTimeString(u"mm/dd hh:mm", Time(13, 7, 0), false), u"mm/dd 13:07")
         << "the month of a date-time picture is no minutes field";
+    struct TTimeCase {
+        const char16_t* Picture;
+        const char16_t* Text;   // 13:07:09 written
+        std::int32_t ReadBack;
+    };
+    const TTimeCase timeCases[] = {
+        {u"mm hh", u"07 13", Time(13, 7, 0)},
+        {u"mm:ss hh", u"07:09 13", Time(13, 7, 9)},
+        {u"hh:mm mm", u"13:07 mm", Time(13, 7, 0)},
+        {u"mm:ss", u"07:09", Time(0, 7, 9)},
+    };
+    for (const TTimeCase& c : timeCases) {
+        EXPECT_EQ(under.Intl.TimeToTimeString(c.Picture, Time(13, 7, 9), false), c.Text) << plat::Utf16ToUtf8(c.Picture);
+        EXPECT_EQ(under.Intl.TimeStringToTime(c.Picture, c.Text), c.ReadBack) << plat::Utf16ToUtf8(c.Picture);
+    }
 }
 
 TEST(PgcIntl, DatesReadFromText)

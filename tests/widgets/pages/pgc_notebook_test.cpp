@@ -7,10 +7,15 @@
 #include "widgets/pages/pgc_collection.h"
 #include "widgets/pages/pgc_exceptions.h"
 
+#include "tests/widgets/pages/pgc_stream_bytes.h"
+
 #include "platform/canvas/pixel_surface.h"
 #include "platform/canvas/surface_dc.h"
 #include "platform/controls/standard/custom_edit.h"
 #include "platform/controls/window_paint.h"
+#include "platform/objects/class_registry.h"
+#include "platform/objects/reader.h"
+#include "platform/streams.h"
 
 #include <functional>
 
@@ -253,6 +258,59 @@ TEST_F(PgcNotebook, PagesAreFoundByCaptionOrName)
     EXPECT_EQ(notebook->GetPage(1)->DisplayText(), "pgInfo: TPgcTabPage");
     EXPECT_EQ(notebook->PageCollection()->GetEditorCaption(), "Tab Pages Editor");
     EXPECT_EQ(notebook->ClientWidth(), notebook->GetPage(0)->Width());
+}
+
+// A page change hands the new page's help context and hint to the notebook.
+TEST_F(PgcNotebook, APageChangeTakesThePagesHelpContextAndHint)
+{
+    TPgcNotebook* notebook = NewNotebook({"A", "B"});
+    notebook->GetPage(0)->SetHelpContext(11);
+    notebook->GetPage(0)->SetHint("first");
+    notebook->GetPage(1)->SetHelpContext(22);
+    notebook->GetPage(1)->SetHint("second");
+    notebook->SetPageIndex(1);
+    EXPECT_EQ(notebook->HelpContext(), 22);
+    EXPECT_EQ(notebook->Hint(), "second");
+    notebook->SetPageIndex(0);
+    EXPECT_EQ(notebook->HelpContext(), 11);
+    EXPECT_EQ(notebook->Hint(), "first");
+}
+
+// A stream of a form made from an ancestor names the notebook and its pages
+// as existing components: the notebook is the form's, its pages are found
+// among the notebook's pages while the notebook reads its own part, and
+// only then.
+TEST_F(PgcNotebook, EntriesFromAnAncestorFindTheNotebooksPages)
+{
+    plat::RegisterClasses({TPgcNotebook::StaticClass()});
+    TPgcNotebook* notebook = NewNotebook({"A", "B"});
+    notebook->GetPage(1)->SetName("pgB");
+    const std::string fromAncestor(1, static_cast<char>(plat::kComponentFlagsMark | plat::kComponentFromAncestor));
+    const std::string end(1, '\0');
+    const std::string caption = test::StreamName("Caption") + "\x07" + std::string("\x07\0\0\0", 4) + "Changed";
+    const std::string pageEntry = fromAncestor + test::StreamName("TPgcTabPage") + test::StreamName("pgB");
+    const std::string head = std::string("QCF1") + test::StreamName("TForm") + test::StreamName(Form->Name()) + end
+        + fromAncestor + test::StreamName("TPgcNotebook") + test::StreamName(notebook->Name()) + end;
+    std::vector<std::string> askedOutside;
+    const auto read = [&](const std::string& Bytes) {
+        plat::TMemoryStream stream;
+        stream.WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
+        stream.SetPosition(0);
+        plat::TReader reader(stream);
+        reader.OnAncestorNotFound = [&](plat::TReader&, const std::string& Name, plat::TClass,
+                                        plat::TComponent*&) { askedOutside.push_back(Name); };
+        reader.ReadRootComponent(Form);
+    };
+
+    read(head + pageEntry + caption + end + end + end + end);
+    EXPECT_EQ(notebook->GetPage(1)->Caption(), "Changed");
+    EXPECT_EQ(notebook->PageCount(), 2) << "nothing built";
+    EXPECT_TRUE(askedOutside.empty()) << "the notebook answered";
+
+    // After the notebook's part the reader's own handler answers again.
+    EXPECT_THROW(read(head + end + pageEntry + end + end + end), plat::EReadError);
+    EXPECT_EQ(askedOutside, std::vector<std::string>{"pgB"});
+    EXPECT_EQ(notebook->PageCount(), 2);
 }
 
 TEST_F(PgcNotebook, ShowingAPageMakesItActive)

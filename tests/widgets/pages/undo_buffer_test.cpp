@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,22 +249,66 @@ TEST(UndoBuffer, LinkNumbersStayDistinctAfterUndos)
     EXPECT_NE(buffer.NthRec(1).LinkNum, buffer.NthRec(2).LinkNum);
 }
 
-TEST(UndoBuffer, AppendingBeforeAnEmptyLastParagraphFlushesTheHistory)
+// Appending before the empty last paragraph moves it down one number: a
+// history that addresses it (or a later paragraph, or places a paragraph
+// there) is flushed; one that addresses only earlier paragraphs stays and
+// still undoes right.
+TEST(UndoBuffer, AppendingBeforeAnEmptyLastParagraphFlushesAHistoryThatReachesIt)
 {
+    struct TCase {
+        const char* Name;
+        std::function<void(TPgcParaList&)> Edit;   // on a new list
+        std::uint16_t UndosKept;
+        Texts AfterUndo;                            // once all that is kept is undone
+    };
+    // abc and the empty last paragraph, with one edit of paragraph 1 recorded.
+    const auto firstEdited = [](TPgcParaList& L) {
+        AppendText(L, u"abc");
+        L.InsertTextPrim(nullptr, 1, 4, u"d", 1);
+    };
+    const TCase cases[] = {
+        {"an edit of an earlier paragraph", firstEdited, 1, {u"abc", u"log line", u""}},
+        {"typing into the last paragraph",
+            [&](TPgcParaList& L) {
+                firstEdited(L);
+                L.InsertTextPrim(nullptr, 2, 1, u"typed", 5);
+                L.DeleteText(nullptr, 2, 1, 5);
+            },
+            0, {u"abcd", u"log line", u""}},
+        {"a redo record of the last paragraph",
+            [&](TPgcParaList& L) {
+                firstEdited(L);
+                L.InsertTextPrim(nullptr, 2, 1, u"x", 1);
+                UndoOnce(L);
+            },
+            0, {u"abcd", u"log line", u""}},
+        {"a paragraph placed last",
+            [](TPgcParaList& L) {
+                L.InsertTextPrim(nullptr, 1, 1, u"abc", 3);
+                L.PlaceParaPrim(nullptr, 1, u"", 0);
+            },
+            0, {u"abc", u"log line", u""}},
+    };
+    for (const TCase& c : cases) {
+        TPgcParaList list(nullptr, 8192, false);
+        c.Edit(list);
+        AppendText(list, u"log line");
+        EXPECT_EQ(list.UndoBuffer().Undos(), c.UndosKept) << c.Name;
+        EXPECT_EQ(list.UndoBuffer().Redos(), 0) << c.Name;
+        while (list.UndoBuffer().Undos() > 0) {
+            UndoOnce(list);
+        }
+        EXPECT_EQ(ListTexts(list), c.AfterUndo) << c.Name;
+        EXPECT_EQ(qeltest::CheckParaList(list), "") << c.Name;
+    }
+
     TPgcParaList list(nullptr, 8192, false);
     AppendText(list, u"abc");
-    list.InsertTextPrim(nullptr, 2, 1, u"typed", 5);
-    list.DeleteText(nullptr, 2, 1, 5);
-    AppendText(list, u"log line");   // the last paragraph becomes number 3
-    EXPECT_EQ(list.UndoBuffer().Undos(), 0);
-    UndoOnce(list);
-    EXPECT_EQ(ListTexts(list), (Texts{u"abc", u"log line", u""}));
-
-    list.InsertTextPrim(nullptr, 3, 1, u"tail", 4);
+    list.InsertTextPrim(nullptr, 2, 1, u"tail", 4);
     AppendText(list, u"after");   // the last paragraph has text: numbers stay
     EXPECT_EQ(list.UndoBuffer().Undos(), 1);
     UndoOnce(list);
-    EXPECT_EQ(ListTexts(list), (Texts{u"abc", u"log line", u"", u"after"}));
+    EXPECT_EQ(ListTexts(list), (Texts{u"abc", u"", u"after"}));
 }
 
 TEST(UndoBuffer, ModifiedFlagFollowsUndoAndRedo)
