@@ -58,6 +58,12 @@ protected:
     }
 };
 
+// A tree made ready to be shown, by name.
+struct TCase {
+    const char* name;
+    std::function<void()> setUp;
+};
+
 // What the host handled until it had nothing left, or until it gave up.
 struct TPump {
     bool Idle = false;
@@ -117,33 +123,27 @@ protected:
         Tree->SetExpanded(Parent, true);
     }
 
+    // The handlers refer to the fixture only, which outlives the tree.
     void DropTree()
     {
-        if (Tree != nullptr) {
-            DropHandlers(*Tree);
-            Tree->OnGetText = nullptr;
-            Tree->OnGetImage = nullptr;
-            Tree->OnGetImageEx = nullptr;
-            Tree->OnPaintText = nullptr;
-            Tree->OnMeasureItem = nullptr;
-            delete Tree;
-            Tree = nullptr;
-            Counting = nullptr;
-        }
+        delete Tree;
+        Tree = nullptr;
+        Counting = nullptr;
     }
 
     // Handles what waits, message by message; a program that keeps
     // ordering paints is stopped after a few hundred.
     TPump PumpCounting()
     {
+        constexpr int maxMessages = 400;
         Counting->RowPaints = 0;
         Counting->FramePaints = 0;
         plat::TMsg msg;
         int handled = 0;
-        while (handled <= 400 && App.ProcessMessage(msg)) {
+        while (handled <= maxMessages && App.ProcessMessage(msg)) {
             ++handled;
         }
-        return TPump{handled <= 400, Counting->RowPaints, Counting->FramePaints};
+        return TPump{handled <= maxMessages, Counting->RowPaints, Counting->FramePaints};
     }
 
     // The tree and its header shown: they get idle, and one invalidation
@@ -182,10 +182,6 @@ protected:
 TEST_F(PaintIdle, ATreeShownWithImagesOfEveryKindGetsIdle)
 {
     using TOptions = TDTPaintOptions;
-    struct TCase {
-        const char* name;
-        std::function<void()> setUp;
-    };
     const auto checks = [this](bool custom) {
         Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + TDTMiscOptions{toCheckSupport});
         if (custom) {
@@ -309,10 +305,6 @@ TEST_F(PaintIdle, ATreeShownWithEveryPaintOptionGetsIdle)
     background.Bitmap()->SetSize(24, 24);
     background.Bitmap()->Canvas()->Brush()->SetColor(plat::clSilver);
     background.Bitmap()->Canvas()->FillRect(plat::Rect(0, 0, 12, 12));
-    struct TCase {
-        const char* name;
-        std::function<void()> setUp;
-    };
     const TCase cases[] = {
         {"grid_lines", [&] { paint({toShowHorzGridLines, toShowVertGridLines, toFullVertGridLines}); }},
         {"bands", [&, this] {
