@@ -175,14 +175,6 @@ void TCustomImageList::SetBkColor(TColor value)
     Change();
 }
 
-void TCustomImageList::SetBlendColor(TColor value)
-{
-    if (value == FBlendColor)
-        return;
-    FBlendColor = value;
-    Change();
-}
-
 void TCustomImageList::SetDrawingStyle(TDrawingStyle value)
 {
     if (value == FDrawingStyle)

@@ -357,6 +357,37 @@ TEST(ImageLists, ChangeLinksHearOncePerChange)
     list.Add(&image, nullptr); // the destroyed link has left the list
 }
 
+// A painter sets the blend colour for one draw and puts it back: the
+// images stay as they were, so holders hear nothing, and the draw blends
+// with the colour set.
+TEST(ImageLists, TheBlendColourIsADrawingSettingNotAChange)
+{
+    TCustomImageList list(nullptr);
+    list.SetSize(4, 4);
+    TBitmap image(4, 4);
+    image.Canvas()->Brush()->SetColor(clBlue);
+    image.Canvas()->FillRect({0, 0, 4, 4});
+    list.Add(&image, nullptr);
+    TLinkCounter counter;
+    TChangeLink link;
+    link.OnChange = TNotifyEvent(&counter, &TLinkCounter::Changed);
+    list.RegisterChanges(&link);
+
+    TCanvasSurface s(8, 4);
+    TCanvas canvas(&s.DC);
+    const TColor old = list.BlendColor();
+    list.SetBlendColor(clRed);
+    EXPECT_EQ(list.BlendColor(), clRed);
+    list.Draw(&canvas, 0, 0, 0, dsSelected, itImage);
+    list.SetBlendColor(old);
+    list.Draw(&canvas, 4, 0, 0, dsSelected, itImage);
+    EXPECT_EQ(counter.Calls, 0);
+    EXPECT_EQ(s.Device(1, 1), RGB(255 / 2, 0, 255 / 2)) << "half blue, half the red set";
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(s.Device(5, 1), RGB(GetRValue(highlight) / 2, GetGValue(highlight) / 2, 255 / 2 + GetBValue(highlight) / 2))
+        << "back to the highlight";
+}
+
 TEST(FrameControls, GlyphsMatchTheirPatterns)
 {
     // S button shadow, D dark shadow, L light, w white, F button face,
