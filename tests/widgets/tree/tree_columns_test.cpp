@@ -344,6 +344,44 @@ TEST_F(TreeColumns, FixedColumnsKeepWithinTheirShareOfTheClientWidth)
     EXPECT_EQ(Columns()[2]->Width(), 5000) << "scrolling columns are not limited by the fixed share";
 }
 
+// The share of the client width applies after the column's own limits: a
+// minimum share takes a fixed column past its MaxWidth, a maximum share
+// below its MinWidth.
+TEST_F(TreeColumns, TheFixedShareOutranksTheColumnsOwnLimits)
+{
+    ShowForm();
+    Tree->SetBounds(0, 0, 196 + Tree->Width() - Tree->ClientWidth(), 150);
+    ASSERT_EQ(Tree->ClientWidth(), 196);
+    struct TCase {
+        const char* name;
+        int minWidth;
+        int maxWidth;
+        int minPercent;
+        int maxPercent;
+        int asked;
+        int width;
+    };
+    const TCase cases[] = {
+        {"70 % of 196 past MaxWidth 100", 10, 100, 70, 95, 60, 137},
+        {"50 % of 196 below MinWidth 150", 150, 10000, 0, 50, 200, 98},
+        {"within every limit", 10, 100, 20, 95, 60, 60},
+    };
+    TDTFixedAreaConstraints& limits = Tree->Header()->FixedAreaConstraints();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Columns().Clear();
+        TDataTreeColumn* column = Columns().Add();
+        column->SetOptions(column->Options() + TDTColumnOptions{coFixed});
+        column->SetMinWidth(c.minWidth);
+        column->SetMaxWidth(c.maxWidth);
+        limits.SetMinWidthPercent(0);
+        limits.SetMaxWidthPercent(c.maxPercent);
+        limits.SetMinWidthPercent(c.minPercent);
+        column->SetWidth(c.asked);
+        EXPECT_EQ(column->Width(), c.width);
+    }
+}
+
 TEST(FixedAreaConstraints, PercentSettersKeepMinimumAtMostMaximum)
 {
     TDTFixedAreaConstraints limits;
