@@ -376,17 +376,17 @@ TColumnIndex TDataTreeColumns::GetColumnAndBounds(plat::TPoint point, int& left,
 {
     left = WalkStart(point, relative);
     right = left;
-    bool first = true;
     for (TColumnIndex index : FPositionToIndex) {
         const TDataTreeColumn* column = Items(index);
         if (!column->IsVisible()) {
             continue;
         }
         right = left + column->FWidth;
-        if (first && point.X < left) {
+        // Left of the column at position 0: no column. Behind a hidden first
+        // column the first visible one takes such a point.
+        if (index == FPositionToIndex.front() && point.X < left) {
             return InvalidColumn;
         }
-        first = false;
         if (point.X < right) {
             return index;
         }

@@ -271,6 +271,39 @@ TEST_F(TreeColumns, LookupsByPointAndPositionAndNavigation)
     EXPECT_THROW(Columns().Items(3), plat::EListError);
 }
 
+// Left of the column at position 0 no column is hit; behind a hidden
+// column at position 0 the first visible column takes such a point.
+TEST_F(TreeColumns, APointLeftOfTheFirstPositionHitsNoColumn)
+{
+    ShowForm();
+    AddColumns(3, 60);
+    Columns()[2]->SetPosition(0); // order 2, 0, 1
+    struct TCase {
+        const char* name;
+        bool firstHidden;
+        int x;
+        TColumnIndex column;
+        int left;
+        int right;
+    };
+    const TCase cases[] = {
+        {"in the first column", false, 10, 2, 0, 60},
+        {"in the second column", false, 70, 0, 60, 120},
+        {"left of the first column", false, -5, InvalidColumn, 0, 60},
+        {"left of a hidden first column", true, -5, 0, 0, 60},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDTColumnOptions options = Columns()[2]->Options() - TDTColumnOptions{coVisible};
+        Columns()[2]->SetOptions(c.firstHidden ? options : options + TDTColumnOptions{coVisible});
+        int left = -1;
+        int right = -1;
+        EXPECT_EQ(Columns().GetColumnAndBounds(plat::Point(c.x, 5), left, right, false), c.column);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
+}
+
 TEST_F(TreeColumns, WidthChangesReportResizeOnlyOutsideUpdates)
 {
     ShowForm();
