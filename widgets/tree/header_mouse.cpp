@@ -17,6 +17,7 @@
 #include "platform/controls/window_input.h"
 #include "platform/controls/window_messages.h"
 #include "platform/controls/window_paint.h"
+#include "widgets/tree/clock_wait.h"
 #include "widgets/tree/dt_drag_image.h"
 #include "widgets/tree/header_popup_menu.h"
 
@@ -486,6 +487,8 @@ void TDTHeader::DropDraggedColumn(plat::TPoint drop)
 {
     TDataTreeColumns& columns = *FColumns;
     FDragImage->EndDrag();
+    // A short pause lets the drag picture leave the screen first.
+    SleepFor(50);
     plat::TRect window;
     plat::GetWindowRect(FOwner->Handle(), window);
     const int dragIndex = columns.FDragIndex;

@@ -2,6 +2,7 @@
 // positions and their map under moves, removals and rebuilds, width limits,
 // lookups by point and position, navigation and the fixed-area limits.
 #include "tests/widgets/tree/tree_fixture.h"
+#include "tests/widgets/tree/wait_recording_clock.h"
 
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/pixel_surface.h"
@@ -359,6 +360,36 @@ TEST_F(TreeColumns, AnAnimatedResizeMovesHeaderAndRowsRightOfTheBorder)
     }
     for (int x = 60; x < 62; ++x) {
         EXPECT_EQ(CapturePixel(*after, origin, x, rowY), 0x40C0FFu) << "the first step's strip, x " << x;
+    }
+}
+
+// Each of the 32 steps of an animated resize ends with a pause of one
+// millisecond on the platform's clock, also when the steps are too small
+// to move anything; a resize without animation does not pause.
+TEST_F(TreeColumns, AnAnimatedResizePausesAMillisecondAfterEachStep)
+{
+    ShowForm();
+    AddColumns(3, 60);
+    struct TCase {
+        const char* name;
+        int newWidth;
+        bool disabled;
+        std::size_t pauses;
+    };
+    const TCase cases[] = {
+        {"64 pixels in steps of 2", 124, false, 32},
+        {"5 pixels in steps of 0", 129, false, 32},
+        {"narrower", 70, false, 32},
+        {"hoDisableAnimatedResize", 160, true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDTHeaderOptions options = Tree->Header()->Options() - TDTHeaderOptions{hoDisableAnimatedResize};
+        Tree->Header()->SetOptions(c.disabled ? options + TDTHeaderOptions{hoDisableAnimatedResize} : options);
+        TScopedWaitRecording clock;
+        Columns().AnimatedResize(0, c.newWidth);
+        EXPECT_EQ(clock.Waits(), std::vector<std::int64_t>(c.pauses, 1));
+        EXPECT_EQ(Columns()[0]->Width(), c.newWidth);
     }
 }
 

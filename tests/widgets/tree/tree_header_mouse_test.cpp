@@ -11,9 +11,14 @@
 #include "platform/controls/window_input.h"
 #include "platform/controls/standard/popup_menu.h"
 #include "platform/controls/window_messages.h"
+#include "platform/controls/screen.h"
+#include "tests/widgets/tree/wait_recording_clock.h"
 #include "widgets/tree/dt_drag_image.h"
 #include "widgets/tree/tree_edit_links.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +181,26 @@ TEST_F(HeaderMouse, DroppingOnTheNeighboursLeftHalfMovesNothingAndShowsNoMark)
     EXPECT_EQ(Columns()[1]->Position(), 3u);
     EXPECT_FALSE(Tree->Header()->DragImage()->Visible()) << "the picture is gone";
     EXPECT_FALSE(Tree->Header()->DragImage()->States().Contains(disInDrag));
+}
+
+// A dropped column lands after the drag picture has had 50 ms to go.
+TEST_F(HeaderMouse, ADropWaitsFiftyMillisecondsBeforeTheColumnMoves)
+{
+    const int start = Columns()[1]->AbsoluteLeft() + 20;
+    const int lastRightHalf = Columns()[3]->AbsoluteLeft() + Columns()[3]->Width() - 10;
+    Host.MouseDown(Screen(start, HeaderY()));
+    Host.MouseMove(Screen(start + 10, HeaderY()));
+    Host.MouseMove(Screen(lastRightHalf, HeaderY()));
+    Host.PumpUntilIdle();
+    ASSERT_TRUE(Tree->Header()->States().Contains(hsDragging));
+    std::vector<std::int64_t> waits;
+    {
+        TScopedWaitRecording clock;
+        plat::SendMessage(Tree->Handle(), plat::WM_LBUTTONUP, 0, plat::PointToLParam(lastRightHalf, HeaderY()));
+        waits = clock.Waits();
+    }
+    EXPECT_EQ(waits, std::vector<std::int64_t>{50});
+    EXPECT_EQ(Columns()[1]->Position(), 3u);
 }
 
 // With hoHeaderClickAutoSort a click makes the column the sort column in
