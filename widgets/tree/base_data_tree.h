@@ -1037,6 +1037,20 @@ protected:
     virtual void DoColumnVisibilityChanged(TColumnIndex column, bool visible);
     virtual bool DoColumnChecking(TColumnIndex column, TCheckState& newState);
     virtual void DoColumnChecked(TColumnIndex column);
+    // Header input as the header's mouse handling reports it; each fires
+    // its event when one is assigned. Points are header coordinates.
+    virtual void DoColumnClick(TColumnIndex column, plat::TShiftState shift);
+    virtual void DoColumnDblClick(TColumnIndex column, plat::TShiftState shift);
+    virtual void DoGetHeaderCursor(plat::TCursor& cursor);
+    virtual void DoHeaderClick(const TDTHeaderHitInfo& hitInfo);
+    virtual void DoHeaderDblClick(const TDTHeaderHitInfo& hitInfo);
+    virtual void DoHeaderDragged(TColumnIndex column, int oldPosition);
+    virtual void DoHeaderDraggedOut(TColumnIndex column, plat::TPoint dropPosition);
+    // Whether the column may be dragged (true unless the event refuses).
+    virtual bool DoHeaderDragging(TColumnIndex column);
+    virtual void DoHeaderMouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+    virtual void DoHeaderMouseMove(plat::TShiftState shift, int x, int y);
+    virtual void DoHeaderMouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y);
     // A click on a column's check box.
     void UpdateColumnCheckState(TColumnIndex column);
     // Ends any edit; the string tree also forgets its text widths.

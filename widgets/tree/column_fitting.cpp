@@ -87,12 +87,10 @@ void TDTHeader::AutoFitColumns(bool animated, TSmartAutoFitType smartAutoFitType
                 if (!options.Contains(coVisible) || !options.Contains(coResizable)) {
                     continue;
                 }
-                bool allowed = true;
+                // The run's fit kind measures; what the handler makes of its
+                // copy stays with it.
                 TSmartAutoFitType columnType = smartAutoFitType;
-                if (tree->OnBeforeAutoFitColumn) {
-                    tree->OnBeforeAutoFitColumn(this, index, columnType, allowed);
-                }
-                if (!allowed || tree->OperationCanceled()) {
+                if (!DoBeforeAutoFitColumn(index, columnType) || tree->OperationCanceled()) {
                     continue;
                 }
                 const bool smart = smartAutoFitType == smaAllColumns ||
@@ -103,9 +101,7 @@ void TDTHeader::AutoFitColumns(bool animated, TSmartAutoFitType smartAutoFitType
                 } else {
                     column->SetWidth(width);
                 }
-                if (tree->OnAfterAutoFitColumn) {
-                    tree->OnAfterAutoFitColumn(this, index);
-                }
+                DoAfterAutoFitColumn(index);
             }
             if (tree->OnAfterAutoFitColumns) {
                 tree->OnAfterAutoFitColumns(this);

@@ -150,8 +150,9 @@ int TDataTreeColumn::LimitFixedWidth(int value) const
     if (limits.MaxWidthPercent() > 0) {
         v = std::min(v, clientWidth * limits.MaxWidthPercent() / 100 + own);
     }
-    // Whatever the percentages say, the column's own limits hold.
-    return static_cast<int>(std::clamp<long long>(v, FMinWidth, FMaxWidth));
+    // The percentages come last: a minimum share may take the column past
+    // its MaxWidth, a maximum share below its MinWidth.
+    return static_cast<int>(v);
 }
 
 void TDataTreeColumn::SetWidth(int value)

@@ -11,6 +11,7 @@
 #include "platform/controls/window_styles.h"
 #include "platform/object_list.h"
 #include "widgets/tree/base_data_tree.h"
+#include "widgets/tree/clock_wait.h"
 #include "widgets/tree/dt_header.h"
 #include "widgets/tree/try_finally.h"
 
@@ -376,17 +377,17 @@ TColumnIndex TDataTreeColumns::GetColumnAndBounds(plat::TPoint point, int& left,
 {
     left = WalkStart(point, relative);
     right = left;
-    bool first = true;
     for (TColumnIndex index : FPositionToIndex) {
         const TDataTreeColumn* column = Items(index);
         if (!column->IsVisible()) {
             continue;
         }
         right = left + column->FWidth;
-        if (first && point.X < left) {
+        // Left of the column at position 0: no column. Behind a hidden first
+        // column the first visible one takes such a point.
+        if (index == FPositionToIndex.front() && point.X < left) {
             return InvalidColumn;
         }
-        first = false;
         if (point.X < right) {
             return index;
         }
@@ -560,7 +561,7 @@ namespace {
 void ScrollStrip(plat::TDeviceContext* dc, const plat::TRect& strip, int dx)
 {
     const int width = static_cast<int>(strip.Width()) - std::abs(dx);
-    if (width <= 0 || strip.IsEmpty()) {
+    if (dx == 0 || width <= 0 || strip.IsEmpty()) {
         return;
     }
     const int from = dx > 0 ? static_cast<int>(strip.Left) : static_cast<int>(strip.Left) - dx;
@@ -605,11 +606,12 @@ void TDataTreeColumns::AnimatedResize(TColumnIndex column, int newWidth)
                     headerStrip.Left += stepSize;
                     clientStrip.Left += stepSize;
                 }
-                for (int step = 0; step < steps && stepSize != 0; ++step) {
+                for (int step = 0; step < steps; ++step) {
                     ScrollStrip(dc, headerStrip, stepSize);
                     headerStrip.Left = std::min(headerStrip.Left + stepSize, headerStrip.Right);
                     ScrollStrip(dc, clientStrip, stepSize);
                     clientStrip.Left = std::min(clientStrip.Left + stepSize, clientStrip.Right);
+                    SleepFor(1);
                 }
             },
             [&] { plat::ReleaseDC(tree->Handle(), dc); });

@@ -146,6 +146,11 @@ public:
     // Slot i shows column Count - 1 - i (reverse) or column i.
     void ReorderColumns(bool reverse);
 
+protected:
+    // allowed comes in as the column's options say; OnCanSplitterResizeColumn
+    // may change it.
+    virtual void DoCanSplitterResize(plat::TPoint p, TColumnIndex column, bool& allowed);
+
 private:
     friend class TDataTreeColumn;
     friend class TDTHeader;

@@ -22,7 +22,7 @@ namespace qel {
 TDTHeader::TDTHeader(TBaseDataTree* owner)
     : FOwner(owner), FFont(std::make_unique<plat::TFont>()), FImageChangeLink(std::make_unique<plat::TChangeLink>())
 {
-    FColumns.reset(GetColumnsClass()->CreateAs<TDataTreeColumns>(this));
+    CreateColumns();
     FFont->Assign(owner->Font());
     FFont->OnChange = [this](plat::TObject*) { FontChanged(); };
     FImageChangeLink->OnChange = [this](plat::TObject*) { ImageListChange(); };
@@ -31,6 +31,11 @@ TDTHeader::TDTHeader(TBaseDataTree* owner)
     FDragImage->SetPreBlendBias(-50);
     FDragImage->SetTransparency(140);
     FFixedAreaConstraints.OnChange = [this] { FixedAreaConstraintsChanged(); };
+}
+
+void TDTHeader::CreateColumns()
+{
+    FColumns.reset(GetColumnsClass()->CreateAs<TDataTreeColumns>(this));
 }
 
 TDTHeader::~TDTHeader()

@@ -225,6 +225,32 @@ public:
     // "row-resize"), for the record.
     const std::string& CursorName() const { return FCursorName; }
 
+protected:
+    // Makes the columns anew through GetColumnsClass; a header that answers
+    // its own columns class calls it in its constructor.
+    void CreateColumns();
+    // The header's events, each fired when the tree has one assigned.
+    virtual void DoAfterAutoFitColumn(TColumnIndex column);
+    virtual void DoAfterColumnWidthTracking(TColumnIndex column);
+    virtual void DoAfterHeightTracking();
+    // Whether the column is fitted (true unless the event refuses); the event
+    // may change the fit kind it is handed.
+    virtual bool DoBeforeAutoFitColumn(TColumnIndex column, TSmartAutoFitType& smartAutoFitType);
+    virtual void DoBeforeColumnWidthTracking(TColumnIndex column, plat::TShiftState shift);
+    virtual void DoBeforeHeightTracking(plat::TShiftState shift);
+    // allowed comes in as hoHeightResize says; the event may change it.
+    virtual void DoCanSplitterResize(plat::TPoint p, bool& allowed);
+    // Whether a double click on column's border fits it (true by default).
+    virtual bool DoColumnWidthDblClickResize(TColumnIndex column, plat::TPoint p, plat::TShiftState shift);
+    // Whether a tracking move may set the width (true by default); the event
+    // may move the point tracking measures from.
+    virtual bool DoColumnWidthTracking(TColumnIndex column, plat::TShiftState shift, plat::TPoint& trackPoint,
+                                       plat::TPoint p);
+    // Whether a tracking move may change the height by p.Y (true by default).
+    virtual bool DoHeightTracking(plat::TPoint& p, plat::TShiftState shift);
+    // Whether a double click on the bottom border resets the height.
+    virtual bool DoHeightDblClickResize(plat::TPoint& p, plat::TShiftState shift);
+
 private:
     friend class TDataTreeColumns;
     friend class TDataTreeColumn;

@@ -17,6 +17,7 @@
 #include "platform/controls/window_input.h"
 #include "platform/controls/window_messages.h"
 #include "platform/controls/window_paint.h"
+#include "widgets/tree/clock_wait.h"
 #include "widgets/tree/dt_drag_image.h"
 #include "widgets/tree/header_popup_menu.h"
 
@@ -52,10 +53,7 @@ void SplitterZone(int tolerance, int& inner, int& outer)
 bool TDataTreeColumns::CanSplitterResize(plat::TPoint p, TColumnIndex column)
 {
     bool allowed = IsValidColumn(column) && Items(column)->Options().Contains(coResizable) && Items(column)->IsVisible();
-    TBaseDataTree* tree = TreeView();
-    if (tree->OnCanSplitterResizeColumn) {
-        tree->OnCanSplitterResizeColumn(FHeader, p, column, allowed);
-    }
+    DoCanSplitterResize(p, column, allowed);
     return allowed;
 }
 
@@ -131,9 +129,7 @@ bool TDataTreeColumns::HandleClick(plat::TPoint p, plat::TMouseButton button, bo
     }
     bool result = false;
     if (dblClick) {
-        if (tree->OnHeaderDblClick) {
-            tree->OnHeaderDblClick(FHeader, hitInfo);
-        }
+        tree->DoHeaderDblClick(hitInfo);
     } else {
         if (FHeader->Options().Contains(hoHeaderClickAutoSort) && button == plat::mbLeft &&
             !hitInfo.HitPosition.Contains(hhiOnCheckbox) && hitInfo.Column >= 0) {
@@ -166,9 +162,7 @@ bool TDataTreeColumns::HandleClick(plat::TPoint p, plat::TMouseButton button, bo
                 result = true;
             }
         }
-        if (tree->OnHeaderClick) {
-            tree->OnHeaderClick(FHeader, hitInfo);
-        }
+        tree->DoHeaderClick(hitInfo);
     }
     if (hitInfo.Column >= 0) {
         FHeader->Invalidate(hitInfo.Column);
@@ -202,9 +196,7 @@ plat::TComponent* TDTHeader::DoGetPopupMenu(TColumnIndex column, plat::TPoint p)
 bool TDTHeader::CanSplitterResize(plat::TPoint p)
 {
     bool allowed = FOptions.Contains(hoHeightResize);
-    if (FOwner->OnCanSplitterResizeHeader) {
-        FOwner->OnCanSplitterResizeHeader(this, p, allowed);
-    }
+    DoCanSplitterResize(p, allowed);
     return allowed;
 }
 
@@ -280,11 +272,11 @@ void TDTHeader::EndTracking(bool fireAfterEvents)
     if (!fireAfterEvents) {
         return;
     }
-    if (columnTracking && FOwner->OnAfterColumnWidthTracking) {
-        FOwner->OnAfterColumnWidthTracking(this, FColumns->FTrackIndex);
+    if (columnTracking) {
+        DoAfterColumnWidthTracking(FColumns->FTrackIndex);
     }
-    if (heightTracking && FOwner->OnAfterHeaderHeightTracking) {
-        FOwner->OnAfterHeaderHeightTracking(this);
+    if (heightTracking) {
+        DoAfterHeightTracking();
     }
 }
 
@@ -402,8 +394,8 @@ bool TDTHeader::HandleSetCursor(plat::TMessage& message)
     } else if (columnBorder) {
         cursor = plat::crHSplit;
     }
-    if (!Designing() && FOwner->OnGetHeaderCursor) {
-        FOwner->OnGetHeaderCursor(this, cursor);
+    if (!Designing()) {
+        FOwner->DoGetHeaderCursor(cursor);
     }
     if (cursor == plat::crDefault) {
         return false;
@@ -418,9 +410,7 @@ void TDTHeader::HandleNCMouseMove(const plat::TMessage& message)
 {
     TDataTreeColumns& columns = *FColumns;
     const plat::TPoint p = MessagePoint(message, false);
-    if (FOwner->OnHeaderMouseMove) {
-        FOwner->OnHeaderMouseMove(this, CurrentShift(), p.X, p.Y + FHeight);
-    }
+    FOwner->DoHeaderMouseMove(CurrentShift(), p.X, p.Y + FHeight);
     if (InHeader(p)) {
         const bool changed = columns.UpdateHoverIndex(p);
         if (changed || (columns.FDownIndex >= 0 && columns.FDownIndex != columns.FHoverIndex)) {
@@ -451,13 +441,13 @@ bool TDTHeader::HandleLeftButtonDown(plat::TMessage& message)
         FTrackStart = p;
         columns.FHoverIndex = -1;
         if (heightBorder) {
-            if (!Designing() && FOwner->OnBeforeHeaderHeightTracking) {
-                FOwner->OnBeforeHeaderHeightTracking(this, shift);
+            if (!Designing()) {
+                DoBeforeHeightTracking(shift);
             }
             FStates.Include(hsHeightTrackPending);
         } else {
-            if (!Designing() && FOwner->OnBeforeColumnWidthTracking) {
-                FOwner->OnBeforeColumnWidthTracking(this, columns.FTrackIndex, shift);
+            if (!Designing()) {
+                DoBeforeColumnWidthTracking(columns.FTrackIndex, shift);
             }
             FStates.Include(hsColumnWidthTrackPending);
         }
@@ -476,8 +466,8 @@ bool TDTHeader::HandleLeftButtonDown(plat::TMessage& message)
         message.Result = 0;
         return true;
     }
-    if (!Designing() && FOwner->OnHeaderMouseDown) {
-        FOwner->OnHeaderMouseDown(this, plat::mbLeft, shift, p.X, p.Y + FHeight);
+    if (!Designing()) {
+        FOwner->DoHeaderMouseDown(plat::mbLeft, shift, p.X, p.Y + FHeight);
     }
     return false;
 }
@@ -486,6 +476,8 @@ void TDTHeader::DropDraggedColumn(plat::TPoint drop)
 {
     TDataTreeColumns& columns = *FColumns;
     FDragImage->EndDrag();
+    // A short pause lets the drag picture leave the screen first.
+    SleepFor(50);
     plat::TRect window;
     plat::GetWindowRect(FOwner->Handle(), window);
     const int dragIndex = columns.FDragIndex;
@@ -498,11 +490,9 @@ void TDTHeader::DropDraggedColumn(plat::TPoint drop)
         } else {
             dragged->SetPosition(oldPosition < target ? target : target + 1);
         }
-        if (FOwner->OnHeaderDragged) {
-            FOwner->OnHeaderDragged(this, dragIndex, static_cast<int>(oldPosition));
-        }
-    } else if (FOwner->OnHeaderDraggedOut) {
-        FOwner->OnHeaderDraggedOut(this, dragIndex, drop);
+        FOwner->DoHeaderDragged(dragIndex, static_cast<int>(oldPosition));
+    } else {
+        FOwner->DoHeaderDraggedOut(dragIndex, drop);
     }
     columns.FDropTarget = -1;
     Invalidate();
@@ -533,24 +523,21 @@ bool TDTHeader::HandleLeftButtonUp(plat::TMessage& message)
         if (!FWasDoubleClick) {
             columns.HandleClick(p, plat::mbLeft, true, false);
         }
-        if (FOwner->OnHeaderMouseUp) {
-            FOwner->OnHeaderMouseUp(this, plat::mbLeft, CurrentShift(), p.X, p.Y + FHeight);
-        }
+        FOwner->DoHeaderMouseUp(plat::mbLeft, CurrentShift(), p.X, p.Y + FHeight);
         handled = true;
     } else {
         if ((columns.FDownIndex >= 0 || pressOnly) && !FStates.Contains(hsDragging)) {
             columns.HandleClick(p, plat::mbLeft, false, false);
         }
-        if (anyState && FOwner->OnHeaderMouseUp) {
-            FOwner->OnHeaderMouseUp(this, plat::mbLeft,
-                                    plat::KeysToShiftState(static_cast<std::uint32_t>(message.WParam)), p.X,
-                                    p.Y + FHeight);
+        if (anyState) {
+            FOwner->DoHeaderMouseUp(plat::mbLeft, plat::KeysToShiftState(static_cast<std::uint32_t>(message.WParam)),
+                                    p.X, p.Y + FHeight);
         }
     }
     FWasDoubleClick = false;
     if (columns.FTrackIndex >= 0) {
-        if (FStates.Contains(hsColumnWidthTracking) && FOwner->OnAfterColumnWidthTracking) {
-            FOwner->OnAfterColumnWidthTracking(this, columns.FTrackIndex);
+        if (FStates.Contains(hsColumnWidthTracking)) {
+            DoAfterColumnWidthTracking(columns.FTrackIndex);
         }
         Invalidate(columns.FTrackIndex);
         columns.FTrackIndex = -1;
@@ -559,8 +546,8 @@ bool TDTHeader::HandleLeftButtonUp(plat::TMessage& message)
         Invalidate(columns.FDownIndex);
         columns.FDownIndex = -1;
     }
-    if (FStates.Contains(hsHeightTracking) && FOwner->OnAfterHeaderHeightTracking) {
-        FOwner->OnAfterHeaderHeightTracking(this);
+    if (FStates.Contains(hsHeightTracking)) {
+        DoAfterHeightTracking();
     }
     FStates.Exclude(hsDragging);
     FStates.Exclude(hsDragPending);
@@ -580,22 +567,14 @@ bool TDTHeader::HandleDoubleClick(plat::TMessage& message)
     const plat::TShiftState shift = CurrentShift();
     if (FOptions.Contains(hoHeightDblClickResize) && InHeaderSplitterArea(p) && FDefaultHeight > 0) {
         plat::TPoint q = p;
-        bool allowed = true;
-        if (FOwner->OnHeaderHeightDblClickResize) {
-            FOwner->OnHeaderHeightDblClickResize(this, q, shift, allowed);
-        }
-        if (allowed) {
+        if (DoHeightDblClickResize(q, shift)) {
             SetHeight(FDefaultHeight);
         }
         return true;
     }
     const bool left = message.Msg == plat::WM_LBUTTONDBLCLK || message.Msg == plat::WM_NCLBUTTONDBLCLK;
     if (left && OnColumnBorder(p) && FOptions.Contains(hoDblClickResize) && columns.FTrackIndex >= 0) {
-        bool allowed = true;
-        if (FOwner->OnColumnWidthDblClickResize) {
-            FOwner->OnColumnWidthDblClickResize(this, columns.FTrackIndex, shift, p, allowed);
-        }
-        if (allowed) {
+        if (DoColumnWidthDblClickResize(columns.FTrackIndex, p, shift)) {
             const int position = static_cast<int>(columns.Items(columns.FTrackIndex)->Position());
             AutoFitColumns(true, smaUseColumnOption, position, position);
         }
@@ -619,8 +598,8 @@ bool TDTHeader::HandleDoubleClick(plat::TMessage& message)
 void TDTHeader::HandleNCButtonDown(const plat::TMessage& message)
 {
     const plat::TPoint p = MessagePoint(message, false);
-    if (InHeader(p) && FOwner->OnHeaderMouseDown) {
-        FOwner->OnHeaderMouseDown(this, message.Msg == plat::WM_NCRBUTTONDOWN ? plat::mbRight : plat::mbMiddle,
+    if (InHeader(p)) {
+        FOwner->DoHeaderMouseDown(message.Msg == plat::WM_NCRBUTTONDOWN ? plat::mbRight : plat::mbMiddle,
                                   CurrentShift(), p.X, p.Y + FHeight);
     }
 }
@@ -635,9 +614,7 @@ bool TDTHeader::HandleNCRightButtonUp(const plat::TMessage& message)
     bool handled = false;
     if (InHeader(p)) {
         handled = FColumns->HandleClick(p, plat::mbRight, true, false);
-        if (FOwner->OnHeaderMouseUp) {
-            FOwner->OnHeaderMouseUp(this, plat::mbRight, CurrentShift(), p.X, p.Y + FHeight);
-        }
+        FOwner->DoHeaderMouseUp(plat::mbRight, CurrentShift(), p.X, p.Y + FHeight);
     }
     FWasDoubleClick = false;
     return handled;
@@ -648,9 +625,7 @@ void TDTHeader::HandleNCMiddleButtonUp(const plat::TMessage& message)
     const plat::TPoint p = MessagePoint(message, false);
     if (InHeader(p)) {
         FColumns->HandleClick(p, plat::mbMiddle, true, false);
-        if (FOwner->OnHeaderMouseUp) {
-            FOwner->OnHeaderMouseUp(this, plat::mbMiddle, CurrentShift(), p.X, p.Y + FHeight);
-        }
+        FOwner->DoHeaderMouseUp(plat::mbMiddle, CurrentShift(), p.X, p.Y + FHeight);
         FColumns->FDownIndex = -1;
         FColumns->FCheckBoxHit = false;
     }
@@ -698,11 +673,7 @@ bool TDTHeader::HandleHeaderMouseMove(plat::TMessage& message)
     const plat::TShiftState shift = plat::KeysToShiftState(static_cast<std::uint32_t>(message.WParam));
     if (FStates.Contains(hsColumnWidthTracking)) {
         const TColumnIndex track = columns.FTrackIndex;
-        bool allowed = true;
-        if (tree->OnColumnWidthTracking) {
-            tree->OnColumnWidthTracking(this, track, shift, FTrackPoint, p, allowed);
-        }
-        if (allowed && columns.IsValidColumn(track)) {
+        if (DoColumnWidthTracking(track, shift, FTrackPoint, p) && columns.IsValidColumn(track)) {
             const bool rtl = tree->UseRightToLeftAlignment();
             const int newWidth = rtl ? FTrackPoint.X - p.X : p.X - FTrackPoint.X;
             const TColumnIndex next = rtl ? columns.GetPreviousVisibleColumn(track) : columns.GetNextVisibleColumn(track);
@@ -725,11 +696,7 @@ bool TDTHeader::HandleHeaderMouseMove(plat::TMessage& message)
     }
     if (FStates.Contains(hsHeightTracking)) {
         plat::TPoint q = p;
-        bool allowed = true;
-        if (tree->OnHeaderHeightTracking) {
-            tree->OnHeaderHeightTracking(this, q, shift, allowed);
-        }
-        if (allowed) {
+        if (DoHeightTracking(q, shift)) {
             SetHeight(FHeight + q.Y);
         }
         message.Result = 0;
@@ -742,10 +709,7 @@ bool TDTHeader::HandleHeaderMouseMove(plat::TMessage& message)
     }
     if (FStates.Contains(hsDragPending)) {
         const plat::TPoint screen = tree->ClientToScreen(p);
-        bool allowed = FOptions.Contains(hoDrag);
-        if (allowed && tree->OnHeaderDragging) {
-            tree->OnHeaderDragging(this, columns.FDownIndex, allowed);
-        }
+        const bool allowed = FOptions.Contains(hoDrag) && tree->DoHeaderDragging(columns.FDownIndex);
         if (!allowed || (std::abs(FDragStart.X - screen.X) <= plat::DragThreshold &&
                          std::abs(FDragStart.Y - screen.Y) <= plat::DragThreshold)) {
             return false;

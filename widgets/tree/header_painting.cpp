@@ -250,9 +250,9 @@ void TDataTreeColumns::PaintColumn(THeaderPaintInfo& paintInfo, TColumnIndex ind
     if (advancedOwnerDraw) {
         tree->DoHeaderDrawQueryElements(paintInfo, elements);
     }
-    // Decided by position: a column the user moved into the middle keeps
-    // its right edge.
-    const bool rightBorder = paintInfo.ShowRightBorder || index != GetLastVisibleColumn();
+    // Decided by index: the last column keeps no right edge wherever the
+    // user moved it.
+    const bool rightBorder = paintInfo.ShowRightBorder || index < Count() - 1;
 
     if (elements.Contains(hpeBackground)) {
         tree->DoAdvancedHeaderDraw(paintInfo, {hpeBackground});

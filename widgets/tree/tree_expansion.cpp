@@ -8,13 +8,12 @@
 #include "platform/canvas/graphics_objects.h"
 #include "platform/controls/application.h"
 #include "platform/controls/window_paint.h"
+#include "widgets/tree/clock_wait.h"
 #include "widgets/tree/toggle_animation.h"
 #include "widgets/tree/try_finally.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace qel {
 
@@ -33,20 +32,6 @@ bool Allowed(TBaseDataTree* tree, const TDTChangingEvent& event, PDataNode node)
 bool ApplicationTerminating()
 {
     return plat::Application != nullptr && plat::Application->Terminated();
-}
-
-// Waits on the platform's clock until targetMs. A clock that moves only
-// when told (the tests' manual clock) is not waited for.
-void SleepUntil(std::int64_t targetMs)
-{
-    const std::int64_t remaining = targetMs - plat::Clock().NowMs();
-    if (remaining <= 0) {
-        return;
-    }
-    const int realMs = plat::Clock().RealWaitMs(remaining);
-    if (realMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
-    }
 }
 
 } // namespace

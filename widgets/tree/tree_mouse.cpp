@@ -551,8 +551,8 @@ void TBaseDataTree::HandleMouseUp(std::uint32_t keys, const THitInfo& hitInfo)
                        tsScrolling, tsScrollPending});
     StopTimer(ScrollTimer);
     TDataTreeColumns& columns = FHeader->Columns();
-    if (columns.ClickIndex() >= 0 && columns.ClickIndex() == hitInfo.HitColumn && OnColumnClick) {
-        OnColumnClick(this, hitInfo.HitColumn, plat::KeysToShiftState(keys));
+    if (columns.ClickIndex() >= 0 && columns.ClickIndex() == hitInfo.HitColumn) {
+        DoColumnClick(hitInfo.HitColumn, plat::KeysToShiftState(keys));
     }
     if (FLastHitInfo.HitNode != nullptr) {
         DoNodeClick(FLastHitInfo);
@@ -588,8 +588,8 @@ void TBaseDataTree::HandleMouseDblClick(plat::TMessage& message, const THitInfo&
     const THitPositions hits = hitInfo.HitPositions;
     PDataNode hitNode = hitInfo.HitNode;
     const TDataTreeColumns& columns = FHeader->Columns();
-    if (hitInfo.HitColumn == columns.ClickIndex() && OnColumnDblClick) {
-        OnColumnDblClick(this, hitInfo.HitColumn, hitInfo.ShiftState);
+    if (hitInfo.HitColumn == columns.ClickIndex()) {
+        DoColumnDblClick(hitInfo.HitColumn, hitInfo.ShiftState);
     }
     if (hitNode != nullptr) {
         DoNodeDblClick(hitInfo);

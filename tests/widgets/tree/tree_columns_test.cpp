@@ -2,6 +2,7 @@
 // positions and their map under moves, removals and rebuilds, width limits,
 // lookups by point and position, navigation and the fixed-area limits.
 #include "tests/widgets/tree/tree_fixture.h"
+#include "tests/widgets/tree/wait_recording_clock.h"
 
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/pixel_surface.h"
@@ -271,6 +272,39 @@ TEST_F(TreeColumns, LookupsByPointAndPositionAndNavigation)
     EXPECT_THROW(Columns().Items(3), plat::EListError);
 }
 
+// Left of the column at position 0 no column is hit; behind a hidden
+// column at position 0 the first visible column takes such a point.
+TEST_F(TreeColumns, APointLeftOfTheFirstPositionHitsNoColumn)
+{
+    ShowForm();
+    AddColumns(3, 60);
+    Columns()[2]->SetPosition(0); // order 2, 0, 1
+    struct TCase {
+        const char* name;
+        bool firstHidden;
+        int x;
+        TColumnIndex column;
+        int left;
+        int right;
+    };
+    const TCase cases[] = {
+        {"in the first column", false, 10, 2, 0, 60},
+        {"in the second column", false, 70, 0, 60, 120},
+        {"left of the first column", false, -5, InvalidColumn, 0, 60},
+        {"left of a hidden first column", true, -5, 0, 0, 60},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDTColumnOptions options = Columns()[2]->Options() - TDTColumnOptions{coVisible};
+        Columns()[2]->SetOptions(c.firstHidden ? options : options + TDTColumnOptions{coVisible});
+        int left = -1;
+        int right = -1;
+        EXPECT_EQ(Columns().GetColumnAndBounds(plat::Point(c.x, 5), left, right, false), c.column);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
+}
+
 TEST_F(TreeColumns, WidthChangesReportResizeOnlyOutsideUpdates)
 {
     ShowForm();
@@ -329,6 +363,36 @@ TEST_F(TreeColumns, AnAnimatedResizeMovesHeaderAndRowsRightOfTheBorder)
     }
 }
 
+// Each of the 32 steps of an animated resize ends with a pause of one
+// millisecond on the platform's clock, also when the steps are too small
+// to move anything; a resize without animation does not pause.
+TEST_F(TreeColumns, AnAnimatedResizePausesAMillisecondAfterEachStep)
+{
+    ShowForm();
+    AddColumns(3, 60);
+    struct TCase {
+        const char* name;
+        int newWidth;
+        bool disabled;
+        std::size_t pauses;
+    };
+    const TCase cases[] = {
+        {"64 pixels in steps of 2", 124, false, 32},
+        {"5 pixels in steps of 0", 129, false, 32},
+        {"narrower", 70, false, 32},
+        {"hoDisableAnimatedResize", 160, true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDTHeaderOptions options = Tree->Header()->Options() - TDTHeaderOptions{hoDisableAnimatedResize};
+        Tree->Header()->SetOptions(c.disabled ? options + TDTHeaderOptions{hoDisableAnimatedResize} : options);
+        TScopedWaitRecording clock;
+        Columns().AnimatedResize(0, c.newWidth);
+        EXPECT_EQ(clock.Waits(), std::vector<std::int64_t>(c.pauses, 1));
+        EXPECT_EQ(Columns()[0]->Width(), c.newWidth);
+    }
+}
+
 TEST_F(TreeColumns, FixedColumnsKeepWithinTheirShareOfTheClientWidth)
 {
     ShowForm();
@@ -342,6 +406,44 @@ TEST_F(TreeColumns, FixedColumnsKeepWithinTheirShareOfTheClientWidth)
     EXPECT_EQ(Columns().GetVisibleFixedWidth(), half);
     Columns()[2]->SetWidth(5000);
     EXPECT_EQ(Columns()[2]->Width(), 5000) << "scrolling columns are not limited by the fixed share";
+}
+
+// The share of the client width applies after the column's own limits: a
+// minimum share takes a fixed column past its MaxWidth, a maximum share
+// below its MinWidth.
+TEST_F(TreeColumns, TheFixedShareOutranksTheColumnsOwnLimits)
+{
+    ShowForm();
+    Tree->SetBounds(0, 0, 196 + Tree->Width() - Tree->ClientWidth(), 150);
+    ASSERT_EQ(Tree->ClientWidth(), 196);
+    struct TCase {
+        const char* name;
+        int minWidth;
+        int maxWidth;
+        int minPercent;
+        int maxPercent;
+        int asked;
+        int width;
+    };
+    const TCase cases[] = {
+        {"70 % of 196 past MaxWidth 100", 10, 100, 70, 95, 60, 137},
+        {"50 % of 196 below MinWidth 150", 150, 10000, 0, 50, 200, 98},
+        {"within every limit", 10, 100, 20, 95, 60, 60},
+    };
+    TDTFixedAreaConstraints& limits = Tree->Header()->FixedAreaConstraints();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Columns().Clear();
+        TDataTreeColumn* column = Columns().Add();
+        column->SetOptions(column->Options() + TDTColumnOptions{coFixed});
+        column->SetMinWidth(c.minWidth);
+        column->SetMaxWidth(c.maxWidth);
+        limits.SetMinWidthPercent(0);
+        limits.SetMaxWidthPercent(c.maxPercent);
+        limits.SetMinWidthPercent(c.minPercent);
+        column->SetWidth(c.asked);
+        EXPECT_EQ(column->Width(), c.width);
+    }
 }
 
 TEST(FixedAreaConstraints, PercentSettersKeepMinimumAtMostMaximum)

@@ -160,15 +160,19 @@ protected:
     bool HasBevel() const override { return Bevelled; }
 };
 
+// Makes the tree a test works on, owned by the form; a test tree of a
+// descendant class brings operations of its own.
+using TTreeMaker = std::function<TTestTree*(plat::TComponent* owner)>;
+
 // A headless application with one shown form.
 class TreeTest : public ::testing::Test {
 protected:
     // A small screen keeps tests that read it (drag pictures) quick.
-    explicit TreeTest(plat::THeadlessOptions options = {}) : Host(options)
+    explicit TreeTest(plat::THeadlessOptions options = {}, const TTreeMaker& makeTree = {}) : Host(options)
     {
         Form = App.CreateForm<plat::TForm>();
         Form->SetBounds(50, 50, 400, 300);
-        Tree = new TTestTree(Form);
+        Tree = makeTree ? makeTree(Form) : new TTestTree(Form);
         Tree->SetParent(Form);
     }
 

@@ -11,9 +11,14 @@
 #include "platform/controls/window_input.h"
 #include "platform/controls/standard/popup_menu.h"
 #include "platform/controls/window_messages.h"
+#include "platform/controls/screen.h"
+#include "tests/widgets/tree/wait_recording_clock.h"
 #include "widgets/tree/dt_drag_image.h"
 #include "widgets/tree/tree_edit_links.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +27,8 @@ namespace {
 
 class HeaderMouse : public RecordTreeTest {
 protected:
-    HeaderMouse() : RecordTreeTest(plat::THeadlessOptions{plat::Rect(0, 0, 720, 420)})
+    explicit HeaderMouse(const TTreeMaker& makeTree = {})
+        : RecordTreeTest(plat::THeadlessOptions{plat::Rect(0, 0, 720, 420)}, makeTree)
     {
         Form->SetBounds(0, 0, 700, 400);
         ShowForm();
@@ -176,6 +182,26 @@ TEST_F(HeaderMouse, DroppingOnTheNeighboursLeftHalfMovesNothingAndShowsNoMark)
     EXPECT_EQ(Columns()[1]->Position(), 3u);
     EXPECT_FALSE(Tree->Header()->DragImage()->Visible()) << "the picture is gone";
     EXPECT_FALSE(Tree->Header()->DragImage()->States().Contains(disInDrag));
+}
+
+// A dropped column lands after the drag picture has had 50 ms to go.
+TEST_F(HeaderMouse, ADropWaitsFiftyMillisecondsBeforeTheColumnMoves)
+{
+    const int start = Columns()[1]->AbsoluteLeft() + 20;
+    const int lastRightHalf = Columns()[3]->AbsoluteLeft() + Columns()[3]->Width() - 10;
+    Host.MouseDown(Screen(start, HeaderY()));
+    Host.MouseMove(Screen(start + 10, HeaderY()));
+    Host.MouseMove(Screen(lastRightHalf, HeaderY()));
+    Host.PumpUntilIdle();
+    ASSERT_TRUE(Tree->Header()->States().Contains(hsDragging));
+    std::vector<std::int64_t> waits;
+    {
+        TScopedWaitRecording clock;
+        plat::SendMessage(Tree->Handle(), plat::WM_LBUTTONUP, 0, plat::PointToLParam(lastRightHalf, HeaderY()));
+        waits = clock.Waits();
+    }
+    EXPECT_EQ(waits, std::vector<std::int64_t>{50});
+    EXPECT_EQ(Columns()[1]->Position(), 3u);
 }
 
 // With hoHeaderClickAutoSort a click makes the column the sort column in
@@ -451,6 +477,388 @@ TEST_F(HeaderMouse, EscapeAndFocusLossEndTrackingAndReleaseTheMouse)
     EXPECT_TRUE(Tree->Header()->States().Empty());
     EXPECT_EQ(plat::GetCapture(), 0);
     EXPECT_EQ(Columns().DropTarget(), -1);
+}
+
+// ---- a tree whose header operations are its own ----
+
+// What the overriding tree, header and columns noted, and what they are
+// told to decide.
+struct TDispatchLog {
+    std::vector<std::string> Calls;
+    int HeaderClicks = 0;
+    bool RefuseColumnDrag = false;
+    bool RefuseWidthTracking = false;
+    TColumnIndex RefusedBorder = NoColumn;
+    std::optional<plat::TCursor> HeaderCursor;   // unset: the header's choice stays
+
+    void Note(const std::string& call) { Calls.push_back(call); }
+    void Note(const std::string& call, int value) { Calls.push_back(call + " " + std::to_string(value)); }
+};
+
+TDispatchLog& LogOf(TBaseDataTree* tree);
+
+const char* ButtonName(plat::TMouseButton button)
+{
+    return button == plat::mbLeft ? "left" : button == plat::mbRight ? "right" : "middle";
+}
+
+class TDispatchColumns : public TDataTreeColumns {
+    PLAT_CLASS(TDispatchColumns, TDataTreeColumns)
+public:
+    explicit TDispatchColumns(TDTHeader* header) : TDataTreeColumns(header) {}
+
+protected:
+    void DoCanSplitterResize(plat::TPoint p, TColumnIndex column, bool& allowed) override
+    {
+        TDispatchLog& log = LogOf(TreeView());
+        log.Note("column border", column);
+        TDataTreeColumns::DoCanSplitterResize(p, column, allowed);
+        allowed = allowed && column != log.RefusedBorder;
+    }
+};
+
+class TDispatchHeader : public TDTHeader {
+    PLAT_CLASS(TDispatchHeader, TDTHeader)
+public:
+    explicit TDispatchHeader(TBaseDataTree* owner) : TDTHeader(owner) { CreateColumns(); }
+    plat::TClass GetColumnsClass() const override { return TDispatchColumns::StaticClass(); }
+
+protected:
+    TDispatchLog& Log() const { return LogOf(Treeview()); }
+    void DoAfterAutoFitColumn(TColumnIndex column) override
+    {
+        Log().Note("after auto fit", column);
+        TDTHeader::DoAfterAutoFitColumn(column);
+    }
+    void DoAfterColumnWidthTracking(TColumnIndex column) override
+    {
+        Log().Note("after width tracking", column);
+        TDTHeader::DoAfterColumnWidthTracking(column);
+    }
+    void DoAfterHeightTracking() override
+    {
+        Log().Note("after height tracking");
+        TDTHeader::DoAfterHeightTracking();
+    }
+    bool DoBeforeAutoFitColumn(TColumnIndex column, TSmartAutoFitType& smartAutoFitType) override
+    {
+        Log().Note("before auto fit", column);
+        return TDTHeader::DoBeforeAutoFitColumn(column, smartAutoFitType);
+    }
+    void DoBeforeColumnWidthTracking(TColumnIndex column, plat::TShiftState shift) override
+    {
+        Log().Note("before width tracking", column);
+        TDTHeader::DoBeforeColumnWidthTracking(column, shift);
+    }
+    void DoBeforeHeightTracking(plat::TShiftState shift) override
+    {
+        Log().Note("before height tracking");
+        TDTHeader::DoBeforeHeightTracking(shift);
+    }
+    void DoCanSplitterResize(plat::TPoint p, bool& allowed) override
+    {
+        Log().Note("header border");
+        TDTHeader::DoCanSplitterResize(p, allowed);
+    }
+    bool DoColumnWidthDblClickResize(TColumnIndex column, plat::TPoint p, plat::TShiftState shift) override
+    {
+        Log().Note("width double click", column);
+        return TDTHeader::DoColumnWidthDblClickResize(column, p, shift);
+    }
+    bool DoColumnWidthTracking(TColumnIndex column, plat::TShiftState shift, plat::TPoint& trackPoint,
+                               plat::TPoint p) override
+    {
+        Log().Note("width tracking", column);
+        return TDTHeader::DoColumnWidthTracking(column, shift, trackPoint, p) && !Log().RefuseWidthTracking;
+    }
+    bool DoHeightTracking(plat::TPoint& p, plat::TShiftState shift) override
+    {
+        Log().Note("height tracking");
+        return TDTHeader::DoHeightTracking(p, shift);
+    }
+    bool DoHeightDblClickResize(plat::TPoint& p, plat::TShiftState shift) override
+    {
+        Log().Note("height double click");
+        return TDTHeader::DoHeightDblClickResize(p, shift);
+    }
+};
+
+class TDispatchTree : public TTestTree {
+public:
+    explicit TDispatchTree(plat::TComponent* owner) : TTestTree(owner) { CreateHeader(); }
+    plat::TClass GetHeaderClass() const override { return TDispatchHeader::StaticClass(); }
+
+    TDispatchLog Log;
+
+protected:
+    void DoColumnClick(TColumnIndex column, plat::TShiftState shift) override
+    {
+        Log.Note("column click", column);
+        TTestTree::DoColumnClick(column, shift);
+    }
+    void DoColumnDblClick(TColumnIndex column, plat::TShiftState shift) override
+    {
+        Log.Note("column double click", column);
+        TTestTree::DoColumnDblClick(column, shift);
+    }
+    void DoGetHeaderCursor(plat::TCursor& cursor) override
+    {
+        Log.Note("header cursor");
+        TTestTree::DoGetHeaderCursor(cursor);
+        cursor = Log.HeaderCursor.value_or(cursor);
+    }
+    void DoHeaderClick(const TDTHeaderHitInfo& hitInfo) override
+    {
+        ++Log.HeaderClicks;
+        Log.Note("header click", hitInfo.Column);
+        TTestTree::DoHeaderClick(hitInfo);
+    }
+    void DoHeaderDblClick(const TDTHeaderHitInfo& hitInfo) override
+    {
+        Log.Note("header double click", hitInfo.Column);
+        TTestTree::DoHeaderDblClick(hitInfo);
+    }
+    void DoHeaderDragged(TColumnIndex column, int oldPosition) override
+    {
+        Log.Note("dragged", column);
+        TTestTree::DoHeaderDragged(column, oldPosition);
+    }
+    void DoHeaderDraggedOut(TColumnIndex column, plat::TPoint dropPosition) override
+    {
+        Log.Note("dragged out", column);
+        TTestTree::DoHeaderDraggedOut(column, dropPosition);
+    }
+    bool DoHeaderDragging(TColumnIndex column) override
+    {
+        Log.Note("dragging", column);
+        return TTestTree::DoHeaderDragging(column) && !Log.RefuseColumnDrag;
+    }
+    void DoHeaderMouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override
+    {
+        Log.Note(std::string("mouse down ") + ButtonName(button));
+        TTestTree::DoHeaderMouseDown(button, shift, x, y);
+    }
+    void DoHeaderMouseMove(plat::TShiftState shift, int x, int y) override
+    {
+        Log.Note("mouse move");
+        TTestTree::DoHeaderMouseMove(shift, x, y);
+    }
+    void DoHeaderMouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override
+    {
+        Log.Note(std::string("mouse up ") + ButtonName(button));
+        TTestTree::DoHeaderMouseUp(button, shift, x, y);
+    }
+};
+
+TDispatchLog& LogOf(TBaseDataTree* tree)
+{
+    return dynamic_cast<TDispatchTree&>(*tree).Log;
+}
+
+PLAT_DEFINE_CLASS(TDispatchColumns, TDataTreeColumns)
+PLAT_DEFINE_CLASS(TDispatchHeader, TDTHeader)
+
+// Empty when every expected call shows in calls in this order; else which
+// one is missing, and the calls.
+std::string MissingInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected)
+{
+    auto at = calls.begin();
+    for (const std::string& call : expected) {
+        at = std::find(at, calls.end(), call);
+        if (at == calls.end()) {
+            std::string all;
+            for (const std::string& each : calls) {
+                all += "\n  " + each;
+            }
+            return "missing \"" + call + "\" in" + all;
+        }
+        ++at;
+    }
+    return {};
+}
+
+// The record page on a tree, header and columns that override the header
+// operations; its columns take clicks.
+class HeaderDispatch : public HeaderMouse {
+protected:
+    HeaderDispatch() : HeaderMouse([](plat::TComponent* owner) { return new TDispatchTree(owner); })
+    {
+        AllowClicks();
+    }
+
+    TDispatchLog& Log() { return static_cast<TDispatchTree*>(Tree)->Log; }
+    int Middle(TColumnIndex column) { return Columns()[column]->AbsoluteLeft() + Columns()[column]->Width() / 2; }
+    void Drag(plat::TPoint from, plat::TPoint to)
+    {
+        Host.MouseDown(from);
+        Host.MouseMove(plat::Point(from.X + 10, from.Y));
+        Host.MouseMove(to);
+        Host.MouseUp(to);
+        Host.PumpUntilIdle();
+    }
+    void DragBorder(TColumnIndex column, int dx)
+    {
+        const int border = Border(column);
+        Host.MouseDown(Screen(border - 1, HeaderY()));
+        Host.MouseMove(Screen(border + 1, HeaderY()));
+        Host.MouseMove(Screen(border + dx, HeaderY()));
+        Host.MouseUp(Screen(border + dx, HeaderY()));
+        Host.PumpUntilIdle();
+    }
+};
+
+TEST_F(HeaderDispatch, TheTreeAndTheHeaderMadeThroughItsClassAreTheOverridingOnes)
+{
+    EXPECT_EQ(Tree->Header()->ClassType(), TDispatchHeader::StaticClass());
+    EXPECT_EQ(Columns().ClassType(), TDispatchColumns::StaticClass());
+}
+
+// Every gesture over the header goes through the tree's, the header's and
+// the columns' operations, in the order the handling reaches them.
+TEST_F(HeaderDispatch, EveryGestureGoesThroughTheOperations)
+{
+    struct TCase {
+        const char* name;
+        TDTHeaderOptions added;
+        TDTHeaderOptions removed;
+        std::function<void()> gesture;
+        std::vector<std::string> calls;
+    };
+    const TDTHeaderOptions initial = Tree->Header()->Options();
+    const std::vector<TCase> cases = {
+        {"moving over the header", {}, {},
+         [&] { Host.MouseMove(Screen(Middle(1), HeaderY())); },
+         {"mouse move"}},
+        {"pointing at a column border", {}, {},
+         [&] { Host.MouseMove(Screen(Border(1), HeaderY())); },
+         {"column border 1", "header cursor"}},
+        {"dragging a column border", {}, {},
+         [&] { DragBorder(1, 20); },
+         {"column border 1", "before width tracking 1", "width tracking 1", "mouse up left",
+          "after width tracking 1"}},
+        {"dragging the bottom border", {hoHeightResize}, {},
+         [&] { Drag(Screen(100, -1), Screen(100, 8)); },
+         {"header border", "before height tracking", "height tracking", "mouse up left", "after height tracking"}},
+        {"a click on a column", {}, {},
+         [&] { ClickAt(Screen(Middle(2), HeaderY())); },
+         {"header click 2", "mouse up left"}},
+        {"a press where nothing drags", {}, {hoDrag},
+         [&] { ClickAt(Screen(Middle(2), HeaderY())); },
+         {"mouse down left", "header click 2", "mouse up left"}},
+        {"a right click", {}, {},
+         [&] { Host.Click(Screen(Middle(2), HeaderY()), plat::THostButton::Right); },
+         {"mouse down right", "header click 2", "mouse up right"}},
+        {"a double click on a column", {}, {},
+         [&] { Host.DoubleClick(Screen(Middle(2), HeaderY())); },
+         {"header click 2", "header double click 2"}},
+        {"a double click on a column border", {hoDblClickResize}, {},
+         [&] { Host.DoubleClick(Screen(Border(1), HeaderY())); },
+         {"width double click 1", "before auto fit 1", "after auto fit 1"}},
+        {"a double click on the bottom border", {hoHeightDblClickResize}, {},
+         [&] { Host.DoubleClick(Screen(100, -1)); },
+         {"height double click"}},
+        {"dropping a column on another", {}, {},
+         [&] { Drag(Screen(Middle(1), HeaderY()), Screen(Border(3) - 10, HeaderY())); },
+         {"dragging 1", "dragged 1", "mouse up left"}},
+        {"dropping a column beside the tree", {}, {},
+         [&] { Drag(Screen(Middle(0), HeaderY()), Screen(Middle(0), Tree->ClientHeight() + 40)); },
+         {"dragging 0", "dragged out 0", "mouse up left"}},
+        {"a click, then a click and a double click in the clicked column's cells", {}, {},
+         [&] {
+             Host.MouseDown(Screen(Middle(0), HeaderY()));
+             Host.MouseUp(Screen(Middle(0), HeaderY()));
+             Host.PumpUntilIdle();
+             ClickAt(ScreenPointOf(Loggers[0], 40));
+             Host.DoubleClick(ScreenPointOf(Loggers[1], 40));
+         },
+         {"header click 0", "column click 0", "column double click 0"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree->Header()->SetOptions(initial + c.added - c.removed);
+        Host.AdvanceClock(1000);   // no double click with the case before
+        Log().Calls.clear();
+        c.gesture();
+        Host.PumpUntilIdle();
+        EXPECT_EQ(MissingInOrder(Log().Calls, c.calls), "");
+        EXPECT_TRUE(Tree->Header()->States().Empty());
+    }
+}
+
+TEST_F(HeaderDispatch, ARefusedColumnDragStaysAPressAndMovesNothing)
+{
+    Log().RefuseColumnDrag = true;
+    const plat::TPoint target = Screen(Border(3) - 10, HeaderY());
+    Host.MouseDown(Screen(Middle(1), HeaderY()));
+    Host.MouseMove(Screen(Middle(1) + 10, HeaderY()));
+    Host.MouseMove(target);
+    Host.PumpUntilIdle();
+    EXPECT_EQ(Tree->Header()->States(), THeaderStates{hsDragPending});
+    EXPECT_FALSE(Tree->Header()->DragImage()->Visible());
+    Host.MouseUp(target);
+    Host.PumpUntilIdle();
+    EXPECT_EQ(Columns()[1]->Position(), 1u);
+    EXPECT_EQ(MissingInOrder(Log().Calls, {"dragging 1", "header click -1"}), "") << "released elsewhere: no column";
+    EXPECT_EQ(std::count(Log().Calls.begin(), Log().Calls.end(), "dragged 1"), 0);
+}
+
+TEST_F(HeaderDispatch, ARefusedWidthTrackingKeepsTheWidth)
+{
+    Log().RefuseWidthTracking = true;
+    const int width = Columns()[1]->Width();
+    DragBorder(1, 30);
+    EXPECT_EQ(Columns()[1]->Width(), width);
+    EXPECT_EQ(MissingInOrder(Log().Calls, {"before width tracking 1", "width tracking 1", "after width tracking 1"}),
+              "");
+    Log().RefuseWidthTracking = false;
+    Host.AdvanceClock(1000);
+    DragBorder(1, 30);
+    EXPECT_EQ(Columns()[1]->Width(), width + 30) << "allowed again";
+}
+
+TEST_F(HeaderDispatch, ABorderTheColumnsRefuseIsPressedAsAColumn)
+{
+    Log().RefusedBorder = 1;
+    Host.MouseDown(Screen(Border(1) - 1, HeaderY()));
+    Host.PumpUntilIdle();
+    EXPECT_EQ(Tree->Header()->States(), THeaderStates{hsDragPending});
+    EXPECT_EQ(MissingInOrder(Log().Calls, {"column border 1"}), "");
+    Host.MouseUp(Screen(Border(1) - 1, HeaderY()));
+    Host.PumpUntilIdle();
+}
+
+// Only the first press of a double click counts as a click.
+TEST_F(HeaderDispatch, TheTreeCountsTheHeaderClicks)
+{
+    for (TColumnIndex column : {0, 2, 3}) {
+        ClickAt(Screen(Middle(column), HeaderY()));
+    }
+    EXPECT_EQ(Log().HeaderClicks, 3);
+    Host.DoubleClick(Screen(Middle(1), HeaderY()));
+    Host.PumpUntilIdle();
+    EXPECT_EQ(Log().HeaderClicks, 4);
+}
+
+TEST_F(HeaderDispatch, TheTreeChoosesTheCursorOverAColumnBorder)
+{
+    struct TCase {
+        const char* name;
+        std::optional<plat::TCursor> chosen;
+        plat::TCursor shown;
+    };
+    const TCase cases[] = {
+        {"the header's own", std::nullopt, plat::crHSplit},
+        {"a hand", plat::crHandPoint, plat::crHandPoint},
+        {"the default: left to the tree", plat::crDefault, plat::crDefault},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().HeaderCursor = c.chosen;
+        Host.MouseMove(Screen(Middle(1), 60));
+        Host.MouseMove(Screen(Border(1), HeaderY()));
+        Host.PumpUntilIdle();
+        EXPECT_EQ(Host.Cursor(), plat::Screen->Cursors(c.shown));
+    }
 }
 
 } // namespace

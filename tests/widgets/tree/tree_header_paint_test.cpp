@@ -1,6 +1,6 @@
 // Painting the data tree's header, recorded call by call: the record
 // tree's plates with left-aligned captions, the edges of every style and
-// look, the right edge decided by position, shortened, pressed and
+// look, the right edge decided by index, shortened, pressed and
 // disabled captions, check-box glyphs, parts the application draws, and
 // fixed columns staying while the others scroll.
 #include "tests/widgets/tree/record_tree_fixture.h"
@@ -138,10 +138,10 @@ TEST_F(HeaderPaint, EdgesByStyleAndLook)
     }
 }
 
-// With a bevelled frame and hoAutoResize the last button leaves out its
-// right edge; which one is last goes by position, so after a move no
-// middle button loses its edge.
-TEST_F(HeaderPaint, TheLastButtonByPositionLeavesOutItsRightEdge)
+// With a bevelled frame and hoAutoResize the last column by index leaves
+// out its right edge, also after the user moved it into the middle; the
+// column now at the last position keeps its edge.
+TEST_F(HeaderPaint, TheLastButtonByIndexLeavesOutItsRightEdge)
 {
     Tree->Bevelled = true;
     Record();
@@ -149,8 +149,8 @@ TEST_F(HeaderPaint, TheLastButtonByPositionLeavesOutItsRightEdge)
     EXPECT_EQ(EdgeOf(2).second, 0x380F);
     Columns()[3]->SetPosition(1);
     Record();
-    EXPECT_EQ(EdgeOf(3).second, 0x380F) << "moved into the middle: keeps its edge";
-    EXPECT_EQ(EdgeOf(2).second, 0x380B) << "now last";
+    EXPECT_EQ(EdgeOf(3).second, 0x380B) << "moved into the middle: still the last index";
+    EXPECT_EQ(EdgeOf(2).second, 0x380F) << "at the last position: keeps its edge";
     Tree->Header()->SetOptions(Tree->Header()->Options() - TDTHeaderOptions{hoAutoResize});
     Record();
     EXPECT_EQ(EdgeOf(2).second, 0x380F) << "without hoAutoResize every button has four sides";
