@@ -368,6 +368,8 @@ private:
     void SaveFinished();
 
     // main_window.cpp
+    // "d:", "t:" and "f:"; a debug file that no folder takes raises
+    // plat::EInOutError out of the window's creation.
     void ApplySwitches();
     void PreparePage(int Page);
     void FocusPage(int Page);
