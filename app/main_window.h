@@ -182,7 +182,6 @@ public:
     void InitChannelList();
     // The channel list's rows and the time page's fields from the read list.
     void FillChannelList();
-    void lvwCutChannelsItemChecked(plat::TObject* Sender, plat::TListItem* Item);
     // The date and time popup under the begin and the end field.
     void SpeedButton1Click(plat::TObject* Sender);
     void SpeedButton2Click(plat::TObject* Sender);
@@ -199,8 +198,8 @@ public:
     // the output file, the save thread.
     void StartSave();
     // Proposes a unique name in the data folder and asks for the output
-    // file; EQel (21) when the dialog is cancelled. False, after an error
-    // box naming it, when the chosen file cannot be written there.
+    // file; EQel (21) when the dialog is cancelled. False, without a dialog,
+    // when no record is selected.
     bool ChooseOutputFile(std::int32_t FileType, std::int64_t StartTime);
     void StartSaveThread(std::int32_t TimeMode, std::int64_t TimeStart, std::int64_t TimeEnd);
 
@@ -361,16 +360,16 @@ private:
     // The loggers and the read data, with the save list referring to them.
     void ClearReadData();
     void DataReadFinished();
-    // Next on the channel page only while a channel is checked.
-    void UpdateChannelsNext();
     // The popup under Field, which takes the seconds chosen on OK.
     void EditTimeInPopup(TValidateEdit& Field);
 
     // main_window_save.cpp
-    // Broadcast and finish page, or an error when the save named no file.
+    // Broadcast and finish page.
     void SaveFinished();
 
     // main_window.cpp
+    // "d:", "t:" and "f:"; a debug file that no folder takes raises
+    // plat::EInOutError out of the window's creation.
     void ApplySwitches();
     void PreparePage(int Page);
     void FocusPage(int Page);
@@ -403,7 +402,6 @@ private:
     std::int32_t FCutFileType = CUT_FILE_QEL;
     TSavedFileRecord FResFile;               // the saved-file record of "f:"
     bool FQShock = false;                    // the last data read is a shock recording
-    int FFilesListed = 0;                    // files the running or last save has named
 };
 
 } // namespace qel

@@ -9,13 +9,11 @@
 #include "app/date_time_input.h"
 #include "app/step_button_guard.h"
 #include "app/cut_time_window.h"
-#include "app/wizard_texts.h"
 #include "card/buffer_list.h"
 #include "card/card_records.h"
 #include "card/read_card_data_thread.h"
 #include "foundations/language_switch.h"
 #include "foundations/language_table.h"
-#include "foundations/qel_dialogs.h"
 #include "foundations/qel_error.h"
 #include "foundations/tick_time.h"
 #include "loggers/qel_base.h"
@@ -105,13 +103,6 @@ void TfrmMain::ClearReadData()
 void TfrmMain::DataReadFinished()
 {
     FillChannelList();
-    std::int64_t tmin = 0;
-    std::int64_t tmax = 0;
-    if (!ReadBufferList.GetTMinTMax(tmin, tmax)) {
-        QelDlg.ShowMsg(WizardText(TWizardText::NoSamplesRead), plat::mtInformation);
-        ShowPage(PAGE_INFO);
-        return;
-    }
     if (ActiveRecordIsShock()) {
         FQShock = true;
         rbnShockQSHOCK->SetChecked(true);
@@ -169,22 +160,6 @@ void TfrmMain::FillChannelList()
         columns.Items(i)->SetWidth(plat::ColumnHeaderWidth);
     }
     memHintBig->SetVisible(samples > BIG_DATA_SAMPLES);
-    UpdateChannelsNext();
-}
-
-void TfrmMain::UpdateChannelsNext()
-{
-    plat::TListItems& rows = lvwCutChannels->Items();
-    bool anyChecked = false;
-    for (int i = 0; i < rows.Count() && !anyChecked; ++i) {
-        anyChecked = rows.Item(i)->Checked();
-    }
-    btnCutChannelsNext->SetEnabled(anyChecked);
-}
-
-void TfrmMain::lvwCutChannelsItemChecked(plat::TObject*, plat::TListItem*)
-{
-    UpdateChannelsNext();
 }
 
 void TfrmMain::SpeedButton1Click(plat::TObject*)

@@ -346,7 +346,6 @@ void TfrmMain::ConnectEvents()
     btnCutChannelsNext->OnClick = TNotifyEvent(this, &TfrmMain::btnCutChannelsNextClick);
     btnCutChannelsBackShock->OnClick = TNotifyEvent(this, &TfrmMain::btnCutChannelsBackShockClick);
     btnCutChannelsBack->OnClick = TNotifyEvent(this, &TfrmMain::btnCutChannelsBackClick);
-    lvwCutChannels->OnItemChecked = plat::TLVCheckedItemEvent(this, &TfrmMain::lvwCutChannelsItemChecked);
     btnCutTimeNext->OnClick = TNotifyEvent(this, &TfrmMain::btnCutTimeNextClick);
     btnCutTimeBack->OnClick = TNotifyEvent(this, &TfrmMain::btnCutTimeBackClick);
     SpeedButton1->OnClick = TNotifyEvent(this, &TfrmMain::SpeedButton1Click);

@@ -7,7 +7,6 @@
 #include "app/cut_time_window.h"
 #include "app/step_button_guard.h"
 #include "app/validate_edit.h"
-#include "app/wizard_texts.h"
 #include "card/buffer_list.h"
 #include "card/card_records.h"
 #include "export/matlab_file.h"
@@ -88,12 +87,6 @@ TCardRecord* ActiveRecord()
 void TfrmMain::btnCutTimeNextClick(plat::TObject*)
 {
     const TStepButtonGuard guard(*this, *btnCutTimeNext);
-    for (TValidateEdit* field : {vedCutTimeBegin, vedCutTimeEnd}) {
-        if (!field->IsValid()) {
-            field->SetFocus();
-            return;
-        }
-    }
     rbnCutFileMax->SetChecked(true);
     cbxCutFileFormat->SetItemIndex(FORMAT_ENTRY_QREC);
     btnCutFileNextClick(btnCutFileNext);
@@ -129,8 +122,9 @@ void TfrmMain::StartSave()
         SaveBufferList.SaveCardShockID = true;
     } else {
         SaveBufferList.SaveCardShockID = false;
-        // Only this save goes without the mission block; the read keeps it
-        // for a later shock file.
+        // From here on no save of this read carries its mission block: the
+        // read loses it, and so does the copy this save took of it.
+        ReadBufferList.MissionData.bValid = false;
         SaveBufferList.MissionData.bValid = false;
         std::int64_t tmin = 0;
         std::int64_t tmax = 0;
@@ -148,7 +142,6 @@ bool TfrmMain::ChooseOutputFile(std::int32_t FileType, std::int64_t StartTime)
     const TOutputType& type = OutputType(FileType);
     TCardRecord* record = ActiveRecord();
     if (record == nullptr) {
-        QelDlg.ShowErrMsg(WizardText(TWizardText::NoFileWritten));
         return false;
     }
     plat::Application->ProcessMessages();
@@ -163,21 +156,11 @@ bool TfrmMain::ChooseOutputFile(std::int32_t FileType, std::int64_t StartTime)
     if (!(QelDlg.*type.Dialog)(GetFullFileName(name), false, chosen)) {
         throw EQel(EXC_DIALOG_ABORT);
     }
-    TFileNameEx confirmed;
-    SplitFileName(confirmed, chosen);
-    // Nothing is created or emptied here: an existing file keeps its
-    // content until the saver puts the new one in its place.
-    bool writable = false;
-    try {
-        writable = TestCreateFile(confirmed);
-    } catch (const std::exception&) {
-        writable = false;
-    }
-    if (!writable) {
-        QelDlg.ShowErrMsg(chosen + ":\r\n" + WizardText(TWizardText::FolderNotWritable));
-        return false;
-    }
-    name = confirmed;
+    SplitFileName(name, chosen);
+    // A missing folder is made. An existing file keeps its content until the
+    // saver puts the new one in its place; a file that cannot be written
+    // there fails in the save.
+    TestCreateFile(name);
     return true;
 }
 
@@ -186,7 +169,6 @@ void TfrmMain::StartSaveThread(std::int32_t TimeMode, std::int64_t TimeStart, st
     const TCardRecord* record = ActiveRecord();
     ShowPage(PAGE_SAVE);
     oedResult->Clear();
-    FFilesListed = 0;
     SaveBufferList.FileNameEx = record->FileNameEx;
     TSaveFileThreadClass saver = OutputType(FCutFileType).Saver;
     if (saver == nullptr) {
@@ -208,13 +190,6 @@ void TfrmMain::StartSaveThread(std::int32_t TimeMode, std::int64_t TimeStart, st
 void TfrmMain::SaveFinished()
 {
     ReadBufferList.EndSave();
-    if (FFilesListed == 0) {
-        // A save that names no file has saved nothing: no finish page, and
-        // nothing for the suite's programs to pick up.
-        QelDlg.ShowErrMsg(WizardText(TWizardText::NoFileWritten));
-        ShowPage(PAGE_START);
-        return;
-    }
     plat::PostMessage(plat::HWND_BROADCAST, WM_SUITE_NOTIFY, static_cast<plat::WPARAM>(plat::Application->Handle()), 0);
     ShowPage(PAGE_FINISH);
 }

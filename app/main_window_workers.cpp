@@ -175,7 +175,6 @@ void TfrmMain::AddSaveInfo(const std::string& sText)
 {
     WriteLogLine(sText);
     oedResult->AppendPara(sText);
-    ++FFilesListed;
     if (OnFileListed) {
         OnFileListed(sText);
     }

@@ -7,10 +7,17 @@
 #include <stop_token>
 
 namespace qel {
+namespace {
+
+// From this system version code on (6 to 10) only the virtual (USB serial)
+// ports are candidates for the 9600 Bd probe.
+constexpr std::int32_t FIRST_VIRTUAL_ONLY_SYSTEM = 6;
+
+} // namespace
 
 bool ProbesEveryPort(std::int32_t WinVersion)
 {
-    return WinVersion >= 1 && WinVersion <= 5;
+    return WinVersion < FIRST_VIRTUAL_ONLY_SYSTEM;
 }
 
 std::shared_ptr<TQelPortThread> TQelPortThread::Create(plat::HWND hWindow, TQelPortThreadMode Mode, std::int32_t Idx,

@@ -26,10 +26,8 @@ enum TQelPortThreadMode : std::uint8_t {
 };
 
 // Whether the system version code makes every port a candidate for the
-// 9600 Bd probe: only the codes 1 to 5 of the old systems do. Any other code,
-// the 0 of this system among them, leaves the virtual (USB serial) ports alone
-// as candidates, so that no other serial device is opened, has DTR raised
-// (which resets many boards) or is sent frames unasked.
+// 9600 Bd probe: every code below 6 does, the 0 that this system always
+// reports among them.
 bool ProbesEveryPort(std::int32_t WinVersion);
 
 class TQelPortThread : public plat::TThread {

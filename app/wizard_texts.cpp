@@ -17,14 +17,6 @@ TTextPair TextPair(TWizardText Text)
     switch (Text) {
     case TWizardText::NotACardFile:
         return {"This is not a file that can be read.", "Dies ist keine Datei, die gelesen werden kann."};
-    case TWizardText::NoSamplesRead:
-        return {"The selected records hold no measured values.",
-                "Die gewählten Records enthalten keine Messwerte."};
-    case TWizardText::FolderNotWritable:
-        return {"The file cannot be written in this folder.",
-                "Die Datei kann in diesem Verzeichnis nicht geschrieben werden."};
-    case TWizardText::NoFileWritten:
-        return {"No file has been written.", "Es wurde keine Datei geschrieben."};
     case TWizardText::BufferFolderUnusable:
         return {"The buffer folder %s cannot hold the program's buffer files.",
                 "Der Pufferordner %s kann die Pufferdateien des Programms nicht aufnehmen."};

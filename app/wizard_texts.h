@@ -7,10 +7,7 @@
 namespace qel {
 
 enum class TWizardText {
-    NotACardFile,       // a chosen container that is no regular file
-    NoSamplesRead,      // a data read that decoded no sample
-    FolderNotWritable,  // the chosen output file cannot be written there
-    NoFileWritten,      // a save that ended without naming a file
+    NotACardFile,         // a chosen container that is no regular file
     BufferFolderUnusable, // "%s": the buffer folder, which cannot hold the buffer files
     BufferFolderInUse,    // "%s": the buffer folder, which a run in another session holds
 };

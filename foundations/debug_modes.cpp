@@ -7,10 +7,12 @@
 #include "platform/date_time.h"
 #include "platform/date_time_format.h"
 #include "platform/known_folders.h"
-#include "platform/streams.h"
+#include "platform/objects/text_file.h"
 #include "platform/text_encoding.h"
 
 #include <atomic>
+#include <cerrno>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -25,7 +27,8 @@ constexpr std::uint8_t TRACE_START_KIND = 3;
 
 struct TDebugFile {
     std::mutex Lock;
-    std::unique_ptr<plat::TFileStream> File;
+    std::unique_ptr<plat::TTextFileWriter> File;
+    std::string FileName;                     // full name of the open file
     std::atomic<std::int32_t> Mode{DEBUG_MODE_OFF};
     std::uint8_t LastKind = TRACE_START_KIND; // kind of the last traced cluster
     std::uint16_t LastPage = 0;               // page of the last cluster that began or continued a record
@@ -37,27 +40,29 @@ TDebugFile& Debug()
     return debug;
 }
 
-void WriteLine(plat::TStream& File, const std::string& Line)
+// Each line goes to the disk at once, so that a failed write is reported
+// by the line that met it. Raises plat::EInOutError, also when no file is
+// open.
+void WriteLine(plat::TTextFileWriter* File, const std::string& Line)
 {
-    const std::string bytes = plat::Utf8ToAnsi(Line) + "\r\n";
-    File.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    if (File == nullptr) {
+        throw plat::EInOutError(EBADF, "The debug file is not open");
+    }
+    File->Write(plat::Utf8ToAnsi(Line) + "\r\n");
+    File->Flush();
 }
 
-// The dump file with its header line in Folder; null when it cannot be
-// created or written there.
-std::unique_ptr<plat::TFileStream> CreateIn(const std::string& Folder, const std::string& FileName,
-                                            const std::string& Header)
+// FileName in Folder, created (replacing any file of that name) with its
+// header line. Raises plat::EInOutError, also for a folder without a name.
+std::unique_ptr<plat::TTextFileWriter> CreateDumpFile(const std::string& Folder, const std::string& FileName,
+                                                      const std::string& Header)
 {
     if (Folder.empty()) {
-        return nullptr;
+        throw plat::EInOutError(ENOENT, "No folder for the debug file " + FileName);
     }
-    try {
-        auto file = std::make_unique<plat::TFileStream>(AddBackslash(Folder) + FileName, plat::fmCreate);
-        WriteLine(*file, Header);
-        return file;
-    } catch (const plat::EStreamError&) {
-        return nullptr;
-    }
+    auto file = std::make_unique<plat::TTextFileWriter>(AddBackslash(Folder) + FileName);
+    WriteLine(file.get(), Header);
+    return file;
 }
 
 // The word at byte Offset, low byte first.
@@ -86,26 +91,32 @@ std::string GetDebugModeName(std::int32_t Mode)
     }
 }
 
-bool DebugFileOpen(std::int32_t Mode, const std::string& Name)
+void DebugFileOpen(std::int32_t Mode, const std::string& Name)
 {
     if (Mode == DEBUG_MODE_OFF) {
-        return true;
+        return;
     }
     DebugFileClose();
-    const std::string fileName = Name + "_" + std::to_string(DEBUG_FILE_NUMBER) + ".csv";
-    const std::string header = std::to_string(Mode) + ";" + plat::DateTimeToStr(plat::Now());
-    std::unique_ptr<plat::TFileStream> file = CreateIn(plat::ProgramFolder(), fileName, header);
-    if (!file) {
-        file = CreateIn(RegSettings.sRegFileDir, fileName, header);
-    }
-    if (!file) {
-        return false;
-    }
     TDebugFile& debug = Debug();
     std::lock_guard lock(debug.Lock);
-    debug.File = std::move(file);
     debug.Mode = Mode;
-    return true;
+    const std::string fileName = Name + "_" + std::to_string(DEBUG_FILE_NUMBER) + ".csv";
+    const std::string header = std::to_string(Mode) + ";" + plat::DateTimeToStr(plat::Now());
+    // The program's folder is seldom writable here: the data folder stands
+    // in, and only when it fails too is the program folder's error raised.
+    std::exception_ptr firstError;
+    for (const std::string& folder : {plat::ProgramFolder(), RegSettings.sRegFileDir}) {
+        try {
+            debug.File = CreateDumpFile(folder, fileName, header);
+            debug.FileName = AddBackslash(folder) + fileName;
+            return;
+        } catch (const plat::EInOutError&) {
+            if (!firstError) {
+                firstError = std::current_exception();
+            }
+        }
+    }
+    std::rethrow_exception(firstError);
 }
 
 std::int32_t DebugFileMode()
@@ -117,7 +128,7 @@ std::string DebugFileName()
 {
     TDebugFile& debug = Debug();
     std::lock_guard lock(debug.Lock);
-    return debug.File ? debug.File->FileName() : std::string();
+    return debug.File ? debug.FileName : std::string();
 }
 
 void DebugFileClose()
@@ -126,18 +137,18 @@ void DebugFileClose()
     std::lock_guard lock(debug.Lock);
     debug.Mode = DEBUG_MODE_OFF;
     debug.File.reset();
+    debug.FileName.clear();
 }
 
-bool SetDebugMode(std::int32_t Mode)
+void SetDebugMode(std::int32_t Mode)
 {
-    const bool opened = DebugFileOpen(Mode, GetDebugModeName(Mode));
+    DebugFileOpen(Mode, GetDebugModeName(Mode));
     if (Mode == DEBUG_MODE_DIR) {
         TDebugFile& debug = Debug();
         std::lock_guard lock(debug.Lock);
         debug.LastKind = TRACE_START_KIND;
         debug.LastPage = 0;
     }
-    return opened;
 }
 
 std::int32_t GetDebugMode()
@@ -153,19 +164,16 @@ void DebugDirCluster(std::int32_t Count, std::uint8_t Kind, std::uint16_t Page, 
         return;
     }
     std::lock_guard lock(debug.Lock);
-    if (!debug.File) {
-        return;
-    }
     const std::string count = std::to_string(Count);
     if (Kind == DEBUG_CLUSTER_NEW) {
-        WriteLine(*debug.File, count + ";new;" + std::to_string(Page) + ";" + std::to_string(Code) + ";" +
+        WriteLine(debug.File.get(), count + ";new;" + std::to_string(Page) + ";" + std::to_string(Code) + ";" +
                   std::to_string(WordAt(Cluster, 6)) + ";" + std::to_string(WordAt(Cluster, 8)) + ";" +
                   std::to_string(WordAt(Cluster, 10)) + ";" + std::to_string(WordAt(Cluster, 12)));
         debug.LastPage = Page;
     } else if (Kind == DEBUG_CLUSTER_CONTINUE) {
         debug.LastPage = Page;
     } else if (Kind == DEBUG_CLUSTER_UNUSABLE && debug.LastKind != DEBUG_CLUSTER_UNUSABLE) {
-        WriteLine(*debug.File, count + ";error;" + std::to_string(debug.LastPage) + ";" + std::to_string(Code));
+        WriteLine(debug.File.get(), count + ";error;" + std::to_string(debug.LastPage) + ";" + std::to_string(Code));
     }
     debug.LastKind = Kind;
 }

@@ -1,6 +1,7 @@
 // The main window's start: the suite settings and language it starts with,
-// its caption and titles, the command-line switches, the saved-file record
-// and the reader section written at its end.
+// its caption and titles, the command-line switches (a debug file that no
+// folder takes fails the creation), the saved-file record and the reader
+// section written at its end.
 #include "tests/app/main_window_fixture.h"
 
 #include "foundations/qel_registry.h"
@@ -9,6 +10,7 @@
 #include "platform/controls/standard/combo_box.h"
 #include "platform/controls/standard/label.h"
 #include "platform/date_time.h"
+#include "platform/objects/text_file.h"
 #include "platform/registry.h"
 
 #include <filesystem>
@@ -114,6 +116,23 @@ TEST_F(MainWindowStartTest, CaptionAndTitleCarryTheVersionAndTheDebugMode)
     EXPECT_EQ(Main->Caption(), "QEL KORVEL X2 r6.11.01 [64]   [dbm_dir]");
     Main->SetCaption("x");
     EXPECT_EQ(Main->Caption(), "QEL KORVEL X2 r6.11.01 [64]  x [dbm_dir]");
+}
+
+TEST_F(MainWindowStartTest, ADebugFileThatNoFolderTakesFailsTheWindowsCreation)
+{
+    // A folder of the dump file's name stands in the program's folder and in
+    // the data folder.
+    const std::string data = Dir.File("data");
+    fs::create_directories(Dir.File("bin/dbm_dir_0.csv"));
+    fs::create_directories(data + "/dbm_dir_0.csv");
+    StoreSuiteString("FileDir", data);
+    try {
+        Start({"d:1"});
+        ADD_FAILURE() << "the window was created";
+    } catch (const plat::EInOutError& error) {
+        EXPECT_NE(std::string(error.what()).find(Dir.File("bin/dbm_dir_0.csv")), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Main, nullptr);
 }
 
 TEST_F(MainWindowStartTest, SwitchesMatchTheKeyWithoutCaseAndTheValueWithIt)

@@ -22,8 +22,9 @@ namespace {
 using namespace qeltest;
 using qel::TQelPortSearch;
 
-constexpr std::int32_t THIS_SYSTEM = 0;   // the version code on this system
-constexpr std::int32_t OLD_SYSTEM = 3;    // a code that makes every port a candidate
+constexpr std::int32_t THIS_SYSTEM = 0;           // the version code on this system: every port a candidate
+constexpr std::int32_t OLD_SYSTEM = 3;            // another code below 6
+constexpr std::int32_t VIRTUAL_ONLY_SYSTEM = 8;   // a code of 6 to 10: only virtual ports are candidates
 
 TLoggerProfile Silent()
 {
@@ -83,13 +84,13 @@ protected:
     qel::TQelPortList FList;
 };
 
-TEST_F(PortSearchTest, ListModeProbesTheVirtualPortsInKeyOrder)
+TEST_F(PortSearchTest, FromCodeSixTheListModeProbesTheVirtualPortsInKeyOrder)
 {
     AddPort("ttyS1");
     AddPort("ttyUSB0");
     AddPort("ttyS0");
     AddPort("ttyACM0");
-    EXPECT_EQ(SearchAndWait(qel::mptLIST, THIS_SYSTEM, FWindow), 1);
+    EXPECT_EQ(SearchAndWait(qel::mptLIST, VIRTUAL_ONLY_SYSTEM, FWindow), 1);
 
     struct TExpected {
         std::string Tty;
@@ -114,7 +115,7 @@ TEST_F(PortSearchTest, ListModeProbesTheVirtualPortsInKeyOrder)
     EXPECT_EQ(FWindow.Received(), (std::vector<TPortStatus>{{3, -1}}));
 }
 
-TEST_F(PortSearchTest, OnOldSystemsTheListModeProbesEveryPort)
+TEST_F(PortSearchTest, OnThisSystemTheListModeProbesEveryPort)
 {
     AddPort("ttyS0");
     AddPort("ttyUSB0");
@@ -122,11 +123,41 @@ TEST_F(PortSearchTest, OnOldSystemsTheListModeProbesEveryPort)
     logger.ModelCode = 0x6602;
     logger.Serial = 31337;
     AddPort("ttyS1", logger);
-    EXPECT_EQ(SearchAndWait(qel::mptLIST, OLD_SYSTEM, FWindow), 1);
+    EXPECT_EQ(SearchAndWait(qel::mptLIST, THIS_SYSTEM, FWindow), 1);
     EXPECT_EQ(FOpener.Opened(), (std::vector<std::string>{Device("ttyS0"), Device("ttyS1"), Device("ttyUSB0")}));
     EXPECT_EQ(FList.GetItem(1)->error, qel::mpeOK);
     EXPECT_EQ(FList.GetItem(1)->id_sn, 31337u);
     EXPECT_EQ(FWindow.Received(), (std::vector<TPortStatus>{{3, -1}}));
+}
+
+TEST_F(PortSearchTest, TheSystemCodeChoosesTheListModesCandidates)
+{
+    AddPort("ttyS0");
+    AddPort("ttyUSB0");
+    struct TCase {
+        std::int32_t Code;
+        std::vector<std::string> Opened;
+    };
+    const TCase cases[] = {
+        {THIS_SYSTEM, {"ttyS0", "ttyUSB0"}},
+        {OLD_SYSTEM, {"ttyS0", "ttyUSB0"}},
+        {5, {"ttyS0", "ttyUSB0"}},
+        {6, {"ttyUSB0"}},
+        {10, {"ttyUSB0"}},
+    };
+    std::size_t before = 0;
+    for (const TCase& c : cases) {
+        TPortStatusWindow window;
+        EXPECT_EQ(SearchAndWait(qel::mptLIST, c.Code, window), 1) << c.Code;
+        const std::vector<std::string> all = FOpener.Opened();
+        std::vector<std::string> expected;
+        for (const std::string& tty : c.Opened) {
+            expected.push_back(Device(tty));
+        }
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), expected)
+            << c.Code;
+        before = all.size();
+    }
 }
 
 TEST_F(PortSearchTest, WithoutPortsEachModeReportsOnce)
@@ -170,7 +201,7 @@ TEST_F(PortSearchTest, SinglePortModesStartAThreadPerCandidatePort)
     };
     for (const TCase& c : cases) {
         TPortStatusWindow window;
-        EXPECT_EQ(SearchAndWait(c.Mode, THIS_SYSTEM, window), static_cast<int>(c.Status.size())) << int(c.Mode);
+        EXPECT_EQ(SearchAndWait(c.Mode, VIRTUAL_ONLY_SYSTEM, window), static_cast<int>(c.Status.size())) << int(c.Mode);
         EXPECT_EQ(Sorted(window.Received()), c.Status) << int(c.Mode);
         ASSERT_EQ(FList.Count(), 2);
         EXPECT_EQ(FList.GetItem(0)->search, c.Searched[0]) << int(c.Mode);
@@ -190,14 +221,14 @@ TEST_F(PortSearchTest, FastModeWithoutVirtualPortsTakesEveryPort)
     EXPECT_EQ(Sorted(FWindow.Received()), (std::vector<TPortStatus>{{1, 0}, {1, 1}}));
 }
 
-TEST_F(PortSearchTest, OnOldSystemsASilent9600PortIsTriedAt115200)
+TEST_F(PortSearchTest, OnThisSystemASilent9600PortIsTriedAt115200)
 {
     TLoggerProfile fastLogger;
     fastLogger.Protocol = TProtocol::Crc16;
     fastLogger.ModelCode = 1;
     fastLogger.Serial = 0x010203;
     auto device = AddPort("ttyS0", fastLogger);
-    EXPECT_EQ(SearchAndWait(qel::mptSEARCH_ALL, OLD_SYSTEM, FWindow), 1);
+    EXPECT_EQ(SearchAndWait(qel::mptSEARCH_ALL, THIS_SYSTEM, FWindow), 1);
     const qel::TQelPort& port = *FList.GetItem(0);
     EXPECT_EQ(port.error, qel::mpeOK);
     EXPECT_EQ(port.id_sn, 0x010203u);
@@ -233,7 +264,8 @@ TEST_F(PortSearchTest, ASearchRunsOnce)
     window.WaitFor(1);
     second.Stop();
     EXPECT_EQ(window.Received(), (std::vector<TPortStatus>{{3, -1}}));
-    EXPECT_EQ(FOpener.Opened().size(), 2u);
+    // The first search's silent port at 9600 and at 115200 Bd, the second's at 9600 Bd.
+    EXPECT_EQ(FOpener.Opened().size(), 3u);
 }
 
 TEST_F(PortSearchTest, AStatusForAWindowThatIsGoneIsDropped)
@@ -301,12 +333,13 @@ TEST_F(ProgramPortSearchTest, StartedOnceFromTheStartPage)
     EXPECT_EQ(qel::SearchQelPorts(FWindow.Handle(), qel::mptSEARCH_ALL), 0);
     EXPECT_EQ(FWindow.WaitFor(1), (std::vector<TPortStatus>{{3, -1}}));
     ASSERT_EQ(qel::PortList.Count(), 2);
-    EXPECT_EQ(qel::PortList.GetItem(0)->error, qel::mpeUNKNOWN);   // no serial device but the USB one is opened
+    // This system's version code makes the plain serial port a candidate too.
+    EXPECT_EQ(qel::PortList.GetItem(0)->error, qel::mpeCOM);
     EXPECT_EQ(qel::PortList.GetItem(1)->error, qel::mpeCOM);
     qel::FinalizePortSearch();
     EXPECT_EQ(qel::PortList.Count(), 0);
     EXPECT_EQ(FWindow.Received().size(), 1u);
-    EXPECT_EQ(FOpener.Opened(), std::vector<std::string>{Device("ttyUSB0")});
+    EXPECT_EQ(FOpener.Opened(), (std::vector<std::string>{Device("ttyS0"), Device("ttyUSB0")}));
 }
 
 TEST_F(ProgramPortSearchTest, FinalizingWaitsForTheRunningProbe)

@@ -15,7 +15,7 @@
 namespace qel::test {
 namespace {
 
-constexpr std::uint16_t MODEL = 0x6606;           // QEL649
+constexpr std::uint16_t QEL649 = 0x6606;
 constexpr std::uint16_t VERSION = 0x0120;
 constexpr std::int16_t GAP = 0x7FF0;              // the model's gap value
 constexpr std::uint32_t ROWS = 40;                // rows of a page
@@ -31,8 +31,9 @@ std::int16_t RawOf(std::uint32_t Serial, std::uint32_t Page, std::uint32_t Row, 
     return static_cast<std::int16_t>(Serial % 1000 * 3 + Page * 97 + Row * 13 - Channel * 500);
 }
 
-cardgen::TRecordingDescription Recording(std::uint32_t Serial, std::uint16_t PcVersion, const std::string& Name,
-                                         std::uint32_t Pages, std::uint64_t StartUnits, bool Shock)
+cardgen::TRecordingDescription Recording(std::uint32_t Serial, std::uint16_t Model, std::uint16_t PcVersion,
+                                         const std::string& Name, std::uint32_t Pages, std::uint64_t StartUnits,
+                                         bool Shock)
 {
     cardgen::TQel649ConfigDescription config;
     config.Name = Name;
@@ -45,7 +46,7 @@ cardgen::TRecordingDescription Recording(std::uint32_t Serial, std::uint16_t PcV
         return RawOf(Serial, page, row, channel);
     };
     cardgen::TRecordingDescription recording;
-    recording.Logger = {MODEL, VERSION, PcVersion, Serial, cardgen::BuildQel649Config(config)};
+    recording.Logger = {Model, VERSION, PcVersion, Serial, cardgen::BuildQel649Config(config)};
     recording.PageCount = Pages;
     recording.StartTimeUnits = StartUnits;
     recording.TimeStepUnits = std::uint64_t{ROWS} * ROW_STEP_UNITS;
@@ -78,9 +79,10 @@ void TWizardCardTest::WriteCard(const TWizardCard& Card)
     const std::string folder = Dir.File("card");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    FFirstRecording = Recording(FIRST_SERIAL, Card.PcVersion, "Cellar", Card.Pages, FIRST_START_UNITS, Card.Shock);
+    FFirstRecording =
+        Recording(FIRST_SERIAL, Card.Model, Card.PcVersion, "Cellar", Card.Pages, FIRST_START_UNITS, Card.Shock);
     cardgen::TCardDescription card;
-    card.Recordings = {FFirstRecording, Recording(SECOND_SERIAL, VERSION, "Attic", 4, 900 * 1024, false)};
+    card.Recordings = {FFirstRecording, Recording(SECOND_SERIAL, QEL649, VERSION, "Attic", 4, 900 * 1024, false)};
     // The 123456 recording's last pages continue at the card's start; its
     // first seven pages end the card, in the second container.
     const std::uint32_t wrapped = 7;
@@ -89,7 +91,7 @@ void TWizardCardTest::WriteCard(const TWizardCard& Card)
     cardgen::GenerateCard(card, folder);
     // qel2.dat is missing, so qel3.dat beside it is not part of the card.
     cardgen::TCardDescription stray;
-    stray.Recordings = {Recording(777, VERSION, "Stray", 2, 50 * 1024, false)};
+    stray.Recordings = {Recording(777, QEL649, VERSION, "Stray", 2, 50 * 1024, false)};
     stray.Layout = {cardgen::TPlaceRecording{0, 0, {}}};
     cardgen::GenerateCard(stray, folder, "qel3");
 }

@@ -1,5 +1,5 @@
 // The bench of the wizard's end-to-end tests: a generated card of two
-// QEL649 loggers (123456 with a recording wrapped around the card's end
+// loggers (QEL649 unless said otherwise) (123456 with a recording wrapped around the card's end
 // across qel.dat and qel1.dat, 654321 with a short one) and a qel3.dat of a
 // third logger beside them that the read must leave alone; the road from
 // Start over the record tree and the data read to the channel page, and
@@ -21,6 +21,7 @@ struct TWizardCard {
     bool Shock = false;                  // the 123456 recording is a shock recording
     std::uint16_t PcVersion = 0x0120;    // of logger 123456
     std::uint32_t Pages = 12;            // of the 123456 recording
+    std::uint16_t Model = 0x6606;        // of logger 123456; QEL51's 0x6616 reads no samples
 };
 
 // One sample the card holds.

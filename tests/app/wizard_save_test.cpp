@@ -2,13 +2,15 @@
 // Start over the record tree, the data read, the channel list and the time
 // window to the container on the finish page, read back with the tests'
 // own zip reader; and the roads beside it (Repeat, Directory, a cancelled
-// dialog, a cancelled read, an unknown version, a shock file, German).
+// dialog, a cancelled read, an unknown version, a shock file, German, time
+// fields that are not numbers, no channel checked, a read without samples).
 #include "tests/app/wizard_card_fixture.h"
 
 #include "app/record_tree.h"
 #include "app/validate_edit.h"
 #include "card/buffer_list.h"
 #include "card/temp_folder.h"
+#include "export/data_file.h"
 #include "export/qel_zip_date_time.h"
 #include "foundations/settings.h"
 #include "foundations/tick_time.h"
@@ -16,6 +18,7 @@
 #include "platform/controls/standard/button.h"
 #include "platform/controls/standard/list_view.h"
 #include "platform/controls/standard/radio_button.h"
+#include "tests/export/block_file_reader.h"
 #include "tests/support/qel_zip_entries.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_test_reader.h"
@@ -92,7 +95,8 @@ protected:
     }
 
     // The container holds, for each saved channel, the card's samples in
-    // [From, To], calibrated, without gap values.
+    // [From, To], calibrated, without gap values (of which the window holds
+    // some unless it is a single instant).
     void ExpectContainer(const std::string& Archive, const std::vector<std::uint8_t>& Saved, std::int64_t From,
                          std::int64_t To)
     {
@@ -130,9 +134,30 @@ protected:
                     << "value " << i;
             }
         }
-        EXPECT_GT(gaps, 0u) << "the window holds gap values that are left out";
+        EXPECT_TRUE(gaps > 0 || From == To) << "the window holds gap values that are left out";
         EXPECT_FALSE(reader.Has("CHANNELS\\CHANNEL_" + std::to_string(Saved.size()) + "\\ChDesc_0"))
             << "an unchecked channel is not saved";
+    }
+    // The container a save of no channel writes: a sound archive without a
+    // channel in it.
+    static void ExpectNoChannels(const std::string& Archive)
+    {
+        const qeltest::TZipTestReader reader(Archive);
+        for (const std::string& name : reader.Names()) {
+            EXPECT_FALSE(name.starts_with("CHANNELS\\CHANNEL_")) << name;
+        }
+        EXPECT_EQ(qeltest::RunUnzipTest(Archive).ExitCode, 0);
+    }
+    // Next on page 7 and on page 8 with the begin field's text as given,
+    // the proposed name kept; the save runs to its end.
+    void SaveWithBegin(const std::string& Begin)
+    {
+        ClickOn(Main->btnCutChannelsNext);
+        ASSERT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
+        Main->vedCutTimeBegin->SetText(Begin);
+        Dialogs.ExpectSaveFile("");
+        ClickOn(Main->btnCutTimeNext);
+        WaitForTheSave();
     }
 };
 
@@ -262,8 +287,50 @@ TEST_F(WizardSaveTest, RoadsBesideTheMainOne)
         SaveWindow("10", "20");
         ClickOn(Main->btnFinishRepeat);
     };
+    const std::string firstInstant = "QEL123456_000101_000140.qrec";
+    const auto beginNotANumber = [&] {
+        SaveWindow("12x", "20");
+        ExpectContainer(DataFolder() + firstInstant, CHANNELS, FIRST_SAMPLE_TICKS, FIRST_SAMPLE_TICKS + 20 * SECOND);
+    };
+    const auto endNotANumber = [&] {
+        SaveWindow("0", "2O");   // the end counts as 0: the window of the first instant
+        ExpectContainer(DataFolder() + firstInstant, CHANNELS, FIRST_SAMPLE_TICKS, FIRST_SAMPLE_TICKS);
+    };
+    const auto noChannelChecked = [&] {
+        plat::TListItems& rows = Main->lvwCutChannels->Items();
+        for (int i = 0; i < rows.Count(); ++i) {
+            rows.Item(i)->SetChecked(false);
+        }
+        SaveWithBegin("0");
+        ExpectNoChannels(DataFolder() + firstInstant);
+    };
+    // No sample read: the channel list is empty, the start time that of
+    // tick 0 and the window off.
+    const auto noSampleRead = [&] {
+        EXPECT_EQ(Main->lvwCutChannels->Items().Count(), 0);
+        EXPECT_EQ(Main->edtCutTimeStart->Text(), "2000-01-01 00:00:00");
+        EXPECT_EQ(Main->vedCutTimeBegin->Text(), "0");
+        EXPECT_EQ(Main->vedCutTimeEnd->Text(), "0.001");
+        SaveWithBegin("none");
+        ExpectNoChannels(DataFolder() + firstInstant);
+    };
+    const auto noSampleReadOfAShock = [&] {
+        Main->rbnShockQEL->SetChecked(true);
+        ClickOn(Main->btnShockNext);
+        ASSERT_EQ(Main->PageIndex(), PAGE_CUT_CHANNELS);
+        noSampleRead();
+    };
+    constexpr std::uint16_t NO_SAMPLES_MODEL = 0x6616;
+    constexpr std::uint16_t NO_SAMPLES_VERSION = 0x0100;
     const TCase cases[] = {
         {"repeat", {}, false, saveTwice, PAGE_FINISH, {"QEL123456_000101_000150_1.qrec"}, 2},
+        {"begin field not a number", {}, false, beginNotANumber, PAGE_FINISH, {firstInstant}, 1},
+        {"end field not a number", {}, false, endNotANumber, PAGE_FINISH, {firstInstant}, 1},
+        {"no channel checked", {}, false, noChannelChecked, PAGE_FINISH, {firstInstant}, 1},
+        {"a read without samples, the begin field not a number", {false, NO_SAMPLES_VERSION, 12, NO_SAMPLES_MODEL},
+         false, noSampleRead, PAGE_FINISH, {firstInstant}, 1},
+        {"a shock recording read without samples", {true, NO_SAMPLES_VERSION, 12, NO_SAMPLES_MODEL}, false,
+         noSampleReadOfAShock, PAGE_FINISH, {firstInstant}, 1},
         {"directory, then the same records again", {}, false, directoryAndAgain, PAGE_CUT_CHANNELS, {}, 1},
         {"dialog cancelled", {}, false, dialogCancelled, PAGE_CUT_TIME, {}, 0},
         {"shock file", {true}, false, shockFile, PAGE_FINISH, {"QEL123456_000101_000140.qshock"}, 1},
@@ -297,6 +364,53 @@ TEST_F(WizardSaveTest, RoadsBesideTheMainOne)
         Stop();
         Dialogs = plat::TScriptedDialogs();
         StoreSuiteInteger("Language", 0);
+        fs::remove_all(DataFolder());
+    }
+}
+
+// A shock file carries the read's mission block, unless a standard save of
+// the same read came before it.
+TEST_F(WizardSaveTest, AStandardSaveLeavesNoMissionBlockForALaterShockFile)
+{
+    struct TCase {
+        const char* Name;
+        bool StandardFirst;
+        long MissionBlocks;
+    };
+    const TCase cases[] = {
+        {"shock file only", false, 1},
+        {"standard save, Repeat, then the shock file", true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        ReadCardToChannels({true});
+        ASSERT_EQ(Main->PageIndex(), PAGE_SHOCK);
+        // As a page with the logger's mission section leaves the read.
+        ReadBufferList.MissionData.bValid = true;
+        ReadBufferList.MissionData.sTitle = "Transport";
+        if (c.StandardFirst) {
+            Main->rbnShockQEL->SetChecked(true);
+            ClickOn(Main->btnShockNext);
+            SaveWindow("10", "20");
+            ASSERT_EQ(Main->PageIndex(), PAGE_FINISH);
+            ClickOn(Main->btnFinishRepeat);
+            ASSERT_EQ(Main->PageIndex(), PAGE_SHOCK);
+            Main->rbnShockQSHOCK->SetChecked(true);
+        }
+        ClickOn(Main->btnShockNext);
+        Dialogs.ExpectSaveFile("");
+        ClickOn(Main->btnOptionFileNext);
+        WaitForTheSave();
+        ASSERT_EQ(Main->PageIndex(), PAGE_FINISH);
+        const qeltest::BlockFileContent content =
+            qeltest::ReadBlockFile(DataFolder() + "QEL123456_000101_000140.qshock");
+        ASSERT_TRUE(content.walkComplete);
+        const std::vector<std::uint16_t> types = qeltest::BlockTypes(content);
+        EXPECT_EQ(std::count(types.begin(), types.end(), BLOCK_MISSION), c.MissionBlocks);
+        EXPECT_EQ(Dialogs.Verify(), "");
+        Stop();
+        Dialogs = plat::TScriptedDialogs();
         fs::remove_all(DataFolder());
     }
 }

@@ -1,6 +1,7 @@
 // The wizard's steps between the data read and the save: the channel list's
 // note and Next, the time fields and their popups, the output file's
-// choice, one step per double click, and a save onto a full disk.
+// choice, one step per double click, a read without samples, a save that
+// names no file, and saves that cannot write their file.
 #include "tests/app/wizard_card_fixture.h"
 
 #include "app/date_time_input.h"
@@ -16,6 +17,7 @@
 #include "platform/controls/standard/speed_button.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
+#include "widgets/pages/pgc_editor.h"
 
 #include <filesystem>
 
@@ -70,39 +72,36 @@ TEST_F(WizardStepsTest, TimeFieldsStartAtZeroAndEndAMillisecondAfterTheData)
     EXPECT_EQ(Main->vedCutTimeEnd->Text(), "3600.00100683594");
 }
 
-TEST_F(WizardStepsTest, ChannelsNextNeedsACheckedChannel)
+TEST_F(WizardStepsTest, ChannelsNextNeedsNoCheckedChannel)
 {
     Start();
     ReadCardToChannels();
     ASSERT_EQ(Main->PageIndex(), PAGE_CUT_CHANNELS);
     plat::TListItems& rows = Main->lvwCutChannels->Items();
     for (int i = 0; i < rows.Count(); ++i) {
-        EXPECT_TRUE(Main->btnCutChannelsNext->Enabled()) << i;
         rows.Item(i)->SetChecked(false);
     }
-    EXPECT_FALSE(Main->btnCutChannelsNext->Enabled());
-    ClickOn(Main->btnCutChannelsNext);
-    EXPECT_EQ(Main->PageIndex(), PAGE_CUT_CHANNELS);
-    rows.Item(2)->SetChecked(true);
     EXPECT_TRUE(Main->btnCutChannelsNext->Enabled());
+    ClickOn(Main->btnCutChannelsNext);
+    EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
+    EXPECT_EQ(SaveBufferList.Count(), 0);
+    EXPECT_EQ(SaveBufferList.GetActiveQEL(), QelList.GetCurrent()) << "the read's common fields taken over";
 }
 
-TEST_F(WizardStepsTest, AnInvalidTimeFieldKeepsThePage)
+TEST_F(WizardStepsTest, AnInvalidTimeFieldCountsAsZeroAndLeavesThePage)
 {
     Start();
     ReadCardToChannels();
     ClickOn(Main->btnCutChannelsNext);
-    for (TValidateEdit* field : {Main->vedCutTimeBegin, Main->vedCutTimeEnd}) {
-        const std::string former = field->Text();
-        field->SetText("12x");
-        ClickOn(Main->btnCutTimeNext);
-        EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME) << field->Name();
-        EXPECT_TRUE(field->Focused()) << field->Name();
-        EXPECT_EQ(field->Color(), field->ColorError()) << field->Name();
-        EXPECT_TRUE(Main->btnCutTimeNext->Enabled()) << field->Name();
-        field->SetText(former);
-    }
-    EXPECT_TRUE(Dialogs.Shown().size() == 2u) << "no save dialog opened";
+    Main->vedCutTimeBegin->SetText("12x");
+    Main->vedCutTimeEnd->SetText("20");
+    Dialogs.ExpectSaveFileCancel();
+    ClickOn(Main->btnCutTimeNext);
+    ASSERT_EQ(Dialogs.Shown().size(), 3u) << "the save dialog opened";
+    // The window starts at the first sample, so the name carries its time.
+    EXPECT_EQ(Dialogs.Shown()[2].Options.FileName, "QEL123456_000101_000140.qrec");
+    EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
+    EXPECT_EQ(Dialogs.Verify(), "");
 }
 
 TEST_F(WizardStepsTest, DotsOpenThePopupUnderTheirField)
@@ -151,24 +150,29 @@ TEST_F(WizardStepsTest, TheChosenFileKeepsItsContentUntilTheSaveReplacesIt)
     EXPECT_TRUE(Dialogs.Shown()[2].OverwriteAsked);
 }
 
-TEST_F(WizardStepsTest, AFolderThatCannotTakeTheFileKeepsThePageWithABoxNamingIt)
+TEST_F(WizardStepsTest, AFileThatCannotBeWrittenFailsInTheSave)
 {
     Start();
+    ListenForSuiteMessages();
     ReadCardToChannels();
     ClickOn(Main->btnCutChannelsNext);
     // A folder of the chosen name stands where the file would go.
     const std::string chosen = DataFolder() + "taken.qrec";
     fs::create_directories(chosen);
     Dialogs.ExpectSaveFile(chosen, true);
-    Dialogs.ExpectMessageBox(plat::mbOK, chosen);
+    Dialogs.ExpectMessageBox(plat::mbOK, "Fatal Exception 0 has occurred!");
     ClickOn(Main->btnCutTimeNext);
-    EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
-    EXPECT_FALSE(Main->WorkerRunning());
-    EXPECT_TRUE(Main->btnCutTimeNext->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return !Main->WorkerRunning() && Main->PageIndex() != PAGE_SAVE; }));
+    Pump();
+    EXPECT_EQ(Main->PageIndex(), PAGE_START);
+    EXPECT_EQ(SuiteMessages(), 0);
+    EXPECT_TRUE(fs::is_directory(chosen));
+    EXPECT_EQ(std::distance(fs::directory_iterator(DataFolder()), fs::directory_iterator()), 1)
+        << "no partial or temporary file";
     EXPECT_EQ(Dialogs.Verify(), "");
 }
 
-TEST_F(WizardStepsTest, ANormalSaveLeavesTheReadsMissionDataForALaterShockFile)
+TEST_F(WizardStepsTest, ANormalSaveTakesTheMissionDataFromTheRead)
 {
     Start();
     ReadCardToChannels();
@@ -177,7 +181,7 @@ TEST_F(WizardStepsTest, ANormalSaveLeavesTheReadsMissionDataForALaterShockFile)
     Dialogs.ExpectSaveFileCancel();
     ClickOn(Main->btnCutTimeNext);
     EXPECT_FALSE(SaveBufferList.MissionData.bValid) << "this save goes without the mission block";
-    EXPECT_TRUE(ReadBufferList.MissionData.bValid) << "the read keeps it";
+    EXPECT_FALSE(ReadBufferList.MissionData.bValid) << "and so does every later save of the read";
 }
 
 TEST_F(WizardStepsTest, ADoubleClickStartsOneReadAndOpensOneDialog)
@@ -208,27 +212,38 @@ TEST_F(WizardStepsTest, ADoubleClickStartsOneReadAndOpensOneDialog)
     EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
 }
 
-TEST_F(WizardStepsTest, AReadWithoutSamplesSaysSoAndReturnsToTheRecords)
+TEST_F(WizardStepsTest, AReadWithoutSamplesGoesOnToTheChannelPage)
 {
     Start();
-    Dialogs.ExpectMessageBox(plat::mbOK, "no measured values");
     Status(WM_CARD_DATA_STATUS, THREAD_FINISHED);
-    EXPECT_EQ(Main->PageIndex(), PAGE_INFO);
-    ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].Type, plat::mtInformation);
+    EXPECT_EQ(Main->PageIndex(), PAGE_CUT_CHANNELS);
+    EXPECT_EQ(Main->lvwCutChannels->Items().Count(), 0);
+    EXPECT_EQ(Main->vedCutTimeBegin->Text(), "0");
+    EXPECT_EQ(Main->vedCutTimeEnd->Text(), "0.001");
+    EXPECT_TRUE(Dialogs.Shown().empty());
 }
 
-TEST_F(WizardStepsTest, ASaveThatNamedNoFileIsAnError)
+TEST_F(WizardStepsTest, WithoutASelectedRecordTheSaveEndsWithoutADialog)
+{
+    Start();
+    Main->ShowPage(PAGE_CUT_TIME);
+    ClickOn(Main->btnCutTimeNext);
+    EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
+    EXPECT_FALSE(Main->WorkerRunning());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+}
+
+TEST_F(WizardStepsTest, ASaveThatNamedNoFileStillEndsOnTheFinishPage)
 {
     Start();
     ListenForSuiteMessages();
-    Dialogs.ExpectMessageBox(plat::mbOK);
     Main->ShowPage(PAGE_SAVE);
     Status(WM_SAVE_STATUS, THREAD_FINISHED);
     Pump();
-    EXPECT_EQ(Main->PageIndex(), PAGE_START);
-    EXPECT_EQ(ErrorTexts(), std::vector<std::string>{"No file has been written."});
-    EXPECT_EQ(SuiteMessages(), 0);
+    EXPECT_EQ(Main->PageIndex(), PAGE_FINISH);
+    EXPECT_EQ(Main->oedResult->Text(), "");
+    EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
+    EXPECT_EQ(SuiteMessages(), 1);
 }
 
 TEST_F(WizardStepsTest, AFullDiskKeepsTheOldFileAndWritesNothingElse)

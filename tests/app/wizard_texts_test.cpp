@@ -27,8 +27,9 @@ TEST(WizardTexts, FollowTheChosenLanguage)
         RegSettings.iRegLanguage = c.Language;
         EXPECT_EQ(WizardText(TWizardText::BufferFolderUnusable, "/d/QEL/temp/x/"), c.Expected);
         EXPECT_EQ(WizardText(TWizardText::BufferFolderInUse, "/d/QEL/temp/x/"), c.InUse);
-        EXPECT_EQ(WizardText(TWizardText::NoFileWritten),
-                  c.Language == LANGUAGE_GERMAN ? "Es wurde keine Datei geschrieben." : "No file has been written.");
+        EXPECT_EQ(WizardText(TWizardText::NotACardFile), c.Language == LANGUAGE_GERMAN
+                                                             ? "Dies ist keine Datei, die gelesen werden kann."
+                                                             : "This is not a file that can be read.");
     }
     RegSettings.iRegLanguage = kept;
 }

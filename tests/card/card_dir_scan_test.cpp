@@ -275,7 +275,7 @@ public:
     DebugModeDir()
     {
         plat::SetProgramPath(FDir.File("reader"));
-        EXPECT_TRUE(SetDebugMode(DEBUG_MODE_DIR));
+        EXPECT_NO_THROW(SetDebugMode(DEBUG_MODE_DIR));
     }
     ~DebugModeDir()
     {

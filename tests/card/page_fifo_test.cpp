@@ -320,7 +320,7 @@ TEST_F(Qel51FifoLog, ThePageDebugModeAppendsALinePerFifoRecord)
     const TBytes records = Join({FifoRecord(0x00), {0x81, 0x00}, FifoRecord(0x11, 0x41), END});
     const std::string firstPage = "5000000;10000;01.01.2000 02:46:40;2;00;20,5\r\n"
                                   "5256000;10000;01.01.2000 02:46:40;65;11;20,5\r\n";
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_PAGE));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_PAGE));
     const TSingleSeries series = DecodeRecords(QEL51, records);
     EXPECT_EQ(qeltest::ReadWholeFile(LogFile()), firstPage);
     DecodeRecords(QEL51, records);
@@ -330,14 +330,14 @@ TEST_F(Qel51FifoLog, ThePageDebugModeAppendsALinePerFifoRecord)
     std::filesystem::remove(LogFile());
     EXPECT_EQ(DecodeRecords(QEL51, records), series) << "decoding does not depend on the lines";
     EXPECT_FALSE(std::filesystem::exists(LogFile())) << "no lines without the page debug mode";
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_DIR));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_DIR));
     DecodeRecords(QEL51, records);
     EXPECT_FALSE(std::filesystem::exists(LogFile())) << "nor in another debug mode";
 }
 
 TEST_F(Qel51FifoLog, AFileThatCannotBeOpenedLogsNothing)
 {
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_PAGE));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_PAGE));
     std::filesystem::create_directory(LogFile());
     const TBytes records = Join({FifoRecord(0x00), END});
     EXPECT_EQ(DecodeRecords(QEL51, records), (TSingleSeries{{8, {{HEADER_TICKS, 20.5f}}}, {9, {{HEADER_TICKS, 0.0f}}}}));

@@ -5,12 +5,15 @@
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 #include "platform/known_folders.h"
+#include "platform/objects/text_file.h"
 #include "tests/support/scoped_time_zone.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 
 namespace qel {
@@ -76,7 +79,7 @@ TEST_F(DebugModes, ModeNames)
 
 TEST_F(DebugModes, ModeOffWritesNothing)
 {
-    EXPECT_TRUE(SetDebugMode(0));
+    EXPECT_NO_THROW(SetDebugMode(0));
     EXPECT_EQ(GetDebugMode(), 0);
     DebugDirCluster(0, DEBUG_CLUSTER_NEW, 1, 0, Cluster(1, 2, 3, 4));
     EXPECT_TRUE(std::filesystem::is_empty(FProgram.Path()));
@@ -86,7 +89,7 @@ TEST_F(DebugModes, ModeOffWritesNothing)
 TEST_F(DebugModes, HeaderOnlyModes)
 {
     for (int mode = 2; mode <= 5; ++mode) {
-        EXPECT_TRUE(SetDebugMode(mode));
+        EXPECT_NO_THROW(SetDebugMode(mode));
         EXPECT_EQ(GetDebugMode(), mode);
         DebugDirCluster(0, DEBUG_CLUSTER_NEW, 1, 0, Cluster(1, 2, 3, 4));
         DebugFileClose();
@@ -97,7 +100,7 @@ TEST_F(DebugModes, HeaderOnlyModes)
 
 TEST_F(DebugModes, UnknownModeWritesAFileWithoutName)
 {
-    EXPECT_TRUE(SetDebugMode(9));
+    EXPECT_NO_THROW(SetDebugMode(9));
     EXPECT_EQ(GetDebugMode(), 9);
     DebugDirCluster(0, DEBUG_CLUSTER_UNUSABLE, 0, -4, Cluster(0, 0, 0, 0));
     DebugFileClose();
@@ -107,7 +110,7 @@ TEST_F(DebugModes, UnknownModeWritesAFileWithoutName)
 
 TEST_F(DebugModes, DirectoryTrace)
 {
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_DIR));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_DIR));
     EXPECT_EQ(DebugFileName(), InProgram("dbm_dir_0.csv"));
     DebugDirCluster(0, DEBUG_CLUSTER_UNUSABLE, 77, -4, Cluster(0, 0, 0, 0));
     DebugDirCluster(1, DEBUG_CLUSTER_UNUSABLE, 77, -1, Cluster(0, 0, 0, 0));
@@ -131,11 +134,11 @@ TEST_F(DebugModes, DirectoryTrace)
 
 TEST_F(DebugModes, SecondRunOverwritesTheFirst)
 {
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_DIR));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_DIR));
     DebugDirCluster(3, DEBUG_CLUSTER_NEW, 4, 0, Cluster(1, 2, 3, 4));
     DebugDirCluster(4, DEBUG_CLUSTER_UNUSABLE, 4, -4, Cluster(0, 0, 0, 0));
     DebugFileClose();
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_DIR));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_DIR));
     // The trace starts afresh: last kind none, last page 0.
     DebugDirCluster(0, DEBUG_CLUSTER_UNUSABLE, 9, -4, Cluster(0, 0, 0, 0));
     DebugFileClose();
@@ -147,29 +150,69 @@ TEST_F(DebugModes, UnwritableProgramFolderFallsBackToTheDataFolder)
     // A program "folder" that is a plain file cannot take the dump.
     qeltest::WriteWholeFile(FProgram.File("not-a-folder"), "x");
     plat::SetProgramPath(FProgram.File("not-a-folder/qelreader"));
-    ASSERT_TRUE(SetDebugMode(DEBUG_MODE_DIR));
+    ASSERT_NO_THROW(SetDebugMode(DEBUG_MODE_DIR));
     EXPECT_EQ(DebugFileName(), FData.File("dbm_dir_0.csv"));
     DebugDirCluster(5, DEBUG_CLUSTER_NEW, 1, 0, Cluster(1, 2, 3, 4));
     DebugFileClose();
     EXPECT_EQ(ReadWholeFile(FData.File("dbm_dir_0.csv")), "1;05.03.2024 14:07:09\r\n5;new;1;0;1;2;3;4\r\n");
 }
 
-TEST_F(DebugModes, NoWritableFolderLeavesTheModeOff)
+TEST_F(DebugModes, NoWritableFolderRaisesTheInputOutputError)
 {
     qeltest::WriteWholeFile(FProgram.File("not-a-folder"), "x");
     plat::SetProgramPath(FProgram.File("not-a-folder/qelreader"));
-    RegSettings.sRegFileDir = FProgram.File("not-a-folder/data/");
-    EXPECT_FALSE(SetDebugMode(DEBUG_MODE_DIR));
-    EXPECT_EQ(GetDebugMode(), 0);
-    DebugDirCluster(5, DEBUG_CLUSTER_NEW, 1, 0, Cluster(1, 2, 3, 4));
-    EXPECT_EQ(DebugFileName(), "");
+    struct TCase {
+        const char* What;
+        std::string DataFolder;
+    };
+    const TCase cases[] = {
+        {"data folder unusable", FProgram.File("not-a-folder/data/")},
+        {"no data folder", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        RegSettings.sRegFileDir = c.DataFolder;
+        try {
+            SetDebugMode(DEBUG_MODE_DIR);
+            ADD_FAILURE() << "no error raised";
+        } catch (const plat::EInOutError& error) {
+            EXPECT_NE(std::string(error.what()).find(FProgram.File("not-a-folder/dbm_dir_0.csv")), std::string::npos)
+                << "the program folder's file is named: " << error.what();
+        }
+        EXPECT_EQ(GetDebugMode(), DEBUG_MODE_DIR) << "the mode is kept";
+        EXPECT_EQ(DebugFileName(), "");
+        // A trace line then meets the missing file; a continuing cluster writes none.
+        EXPECT_NO_THROW(DebugDirCluster(4, DEBUG_CLUSTER_CONTINUE, 1, 0, Cluster(0, 0, 0, 0)));
+        EXPECT_THROW(DebugDirCluster(5, DEBUG_CLUSTER_NEW, 1, 0, Cluster(1, 2, 3, 4)), plat::EInOutError);
+        DebugFileClose();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(FData.Path()));
+}
+
+TEST_F(DebugModes, ATraceLineThatCannotBeWrittenRaisesTheInputOutputError)
+{
+    // Room for the header line's 23 bytes, not a byte more.
+    const qeltest::SmallFileSystemRun run = qeltest::RunWithFileSizeLimit(23, [] {
+        SetDebugMode(DEBUG_MODE_DIR);
+        try {
+            DebugDirCluster(17, DEBUG_CLUSTER_NEW, 0, 0, Cluster(1, 0, 29, 3));
+        } catch (const plat::EInOutError& error) {
+            return std::string("input-output error ") + (error.ErrorCode() == EFBIG ? "EFBIG" : error.what());
+        } catch (const std::exception& error) {
+            return std::string("other error: ") + error.what();
+        }
+        return std::string("no error");
+    });
+    ASSERT_TRUE(run.available) << run.why;
+    EXPECT_EQ(run.result, "input-output error EFBIG");
+    EXPECT_EQ(ReadWholeFile(InProgram("dbm_dir_0.csv")), "1;05.03.2024 14:07:09\r\n");
 }
 
 TEST_F(DebugModes, HeaderIsWrittenInTheAnsiCodePage)
 {
     plat::FormatSettings().ShortDateFormat = "dd-MMM-yyyy";
     plat::FormatSettings().ShortMonthNames[2] = "Mär";
-    ASSERT_TRUE(SetDebugMode(2));
+    ASSERT_NO_THROW(SetDebugMode(2));
     DebugFileClose();
     EXPECT_EQ(ReadWholeFile(InProgram("dbm_page_0.csv")), "2;05-M\xE4r-2024 14:07:09\r\n");
 }

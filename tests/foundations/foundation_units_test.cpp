@@ -34,7 +34,7 @@ TEST(FoundationUnits, InitialiseAndFinalise)
     EXPECT_EQ(WM_SUITE_NOTIFY, plat::RegisterWindowMessage(SUITE_MESSAGE_NAME));
     EXPECT_EQ(RegSettings.sQEL, "QEL");
 
-    ASSERT_TRUE(SetDebugMode(2));
+    ASSERT_NO_THROW(SetDebugMode(2));
     SetLastErrorMsg("old");
     FinalizeFoundations();
     EXPECT_EQ(GetDebugMode(), 0);
