@@ -262,7 +262,7 @@ TEST_F(VarRecordSaverTest, LimitsOfTheChannelsThePagesCarried)
 {
     struct Case {
         const char* what;
-        std::uint16_t version;        // 2.00 on: channel numbers are indexes; before, 4 series per channel
+        std::uint16_t version;        // any version: the channel number is the list index
         std::uint32_t channel;        // the saved channel number
         int limitedIndex;             // the channel index whose limit is set
         bool read;
@@ -276,8 +276,9 @@ TEST_F(VarRecordSaverTest, LimitsOfTheChannelsThePagesCarried)
         {"no condition", 0x0200, 2, 2, true, 0, 0, false},
         {"another channel's limit", 0x0200, 2, 1, true, 3, 5, false},
         {"number at the channel count", 0x0200, 4, 3, true, 3, 5, false},
-        {"series 4 x 2 + 3 of a 1.xx logger", 0x0150, 11, 2, true, 3, 5, true},
-        {"series of a channel beyond the list", 0x0150, 17, 3, true, 3, 5, false},
+        {"channel number of a 1.xx logger", 0x0150, 2, 2, true, 3, 5, true},
+        {"1.xx series number at or above the channel count", 0x0150, 11, 2, true, 3, 5, false},
+        {"1.xx series number of a limited channel's series", 0x0150, 3, 0, true, 3, 5, false},
     };
     for (const Case& c : cases) {
         ResetSave();
