@@ -1,18 +1,9 @@
 // D-Bus data blocks of the QEL57c loggers and the global list of a read.
 #include "card/dbus_data.h"
 
-#include "card/read_card_data_thread.h"
-
 namespace qel {
 
 TDBusDataList DBusDataList;
-
-namespace {
-void ResetDBusData()
-{
-    DBusDataList.clearAll();
-}
-} // namespace
 
 TDBusData* TDBusDataList::addBlock(std::int64_t time, std::uint8_t Nr, std::uint32_t Addr)
 {
@@ -31,7 +22,6 @@ void TDBusDataList::clearAll()
 void InitDBusData()
 {
     DBusDataList.clearAll();
-    AddSideDataReset(&ResetDBusData);
 }
 
 void FinalizeDBusData()

@@ -1,5 +1,5 @@
 // D-Bus data of the QEL57c loggers: the data blocks the page decoder finds in
-// the recordings of a read, in page order, for the D-Bus order files of the saver.
+// a recording, in page order, for the D-Bus order files of the saver.
 #pragma once
 
 #include "platform/object_list.h"
@@ -50,13 +50,12 @@ private:
     plat::TObjectList<TDBusData> FItems{true};
 };
 
-// The blocks of the current read; every data read empties it before its
-// first cluster (see InitDBusData), so a read of several recordings keeps
-// the blocks of all of them and nothing of an earlier read.
+// The blocks of the last recording read by the QEL57c page decoder, which
+// empties the list as each recording begins (its BeginRead); reads of other
+// loggers leave it as it is.
 extern TDBusDataList DBusDataList;
 
-// Empties DBusDataList and makes every data read empty it as it begins; the
-// program's unit start calls it once.
+// Empties DBusDataList; the program's unit start calls it.
 void InitDBusData();
 // Frees the blocks; the unit end calls it.
 void FinalizeDBusData();

@@ -11,7 +11,7 @@
 
 namespace qel {
 
-// How a store of side data (burst engines, D-Bus, FIFO and SE page lists)
+// How a store of side data (burst engines, FIFO and SE page lists)
 // empties itself. Each store registers one at start-up; every data read
 // calls them all before its first cluster, so nothing of an earlier read
 // remains. Registering the same routine twice keeps one.

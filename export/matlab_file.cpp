@@ -55,6 +55,7 @@ void TMat2File::Mat2BeginMatrix()
     FWriter.WriteMtlName(MATRIX_NAME);
     FPosDataSize = FStream->Position() + sizeof(std::uint32_t);     // behind the data type
     FWriter.WriteMtlTag(miDOUBLE, 0);
+    FMatrixOpen = true;
 }
 
 bool TMat2File::Mat2WriteColumn()
@@ -75,6 +76,7 @@ void TMat2File::Mat2EndMatrix()
     FStream->WriteBuffer(&dataSize, sizeof dataSize);
     FStream->SetPosition(end);
     FWriter.CompleteMtlTag();
+    FMatrixOpen = false;
 }
 
 } // namespace qel

@@ -29,8 +29,8 @@ std::uint32_t Mat2GetMaxValues();
 // Mat2Open creates the file beside its target and writes the header;
 // Mat2Close hands the complete file over, to take the target's place with
 // the other parts of its save (plat::TAtomicFileSet). Destroyed without
-// Mat2Close (a failed or cancelled part), the file is dropped and the
-// target stays as it was. The variables are written in file order; the matrix stays open
+// Mat2Close (a failed part), the file is dropped and the target stays as it
+// was. The variables are written in file order; the matrix stays open
 // from Mat2BeginMatrix to Mat2EndMatrix.
 class TMat2File {
 public:
@@ -62,6 +62,8 @@ public:
     bool Mat2WriteColumn();
     // Patches the column count and the data size, completes "QEL".
     void Mat2EndMatrix();
+    // Between Mat2BeginMatrix and Mat2EndMatrix.
+    bool MatrixOpen() const { return FMatrixOpen; }
 
     std::uint32_t ColumnLimit() const { return FColumnLimit; }
 
@@ -74,6 +76,7 @@ private:
     std::uint32_t FColumnLimit = 0;
     std::int64_t FPosColumns = 0;       // second dimension of "QEL"
     std::int64_t FPosDataSize = 0;      // size field of its data tag
+    bool FMatrixOpen = false;           // "QEL" begun and not yet ended
 };
 
 } // namespace qel

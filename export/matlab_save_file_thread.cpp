@@ -56,7 +56,6 @@ TSaveMatlabFileThread::~TSaveMatlabFileThread() = default;
 
 bool TSaveMatlabFileThread::SaveData()
 {
-    SaveBufferList.FileList.clear();
     try {
         SaveBufferList.BeginSave();
         for (int part = 0;; ++part) {
@@ -74,9 +73,16 @@ bool TSaveMatlabFileThread::SaveData()
         }
         CommitSave();
     } catch (...) {
-        FMat.reset();
-        DiscardSave();
-        SaveBufferList.ClearAll();
+        std::unique_ptr<TMat2File> open = std::move(FMat);
+        EndInterruptedSave([this, &open] {
+            if (open) {
+                // The matrix gets the columns written, so the part is a readable file.
+                if (open->MatrixOpen()) {
+                    open->Mat2EndMatrix();
+                }
+                KeepFile(open->Mat2Close(), false);
+            }
+        });
         throw;
     }
     SaveBufferList.ClearAll();
@@ -105,8 +111,9 @@ void TSaveMatlabFileThread::WriteHeader(std::int64_t FirstTime)
     FMat->Mat2WriteStringCell("InfoChannelUnits", units);
 }
 
-// One column per time inside the window. When the matrix is full and nothing
-// inside the window is left, the save is complete: no empty part follows.
+// One column per time inside the window; a full matrix ends the part, and
+// the next part follows even when the last column filled it (it then holds
+// the "Info" variables and an empty matrix).
 bool TSaveMatlabFileThread::WriteData(std::int64_t FirstTime)
 {
     std::vector<double>& row = FMat->Row();
@@ -114,7 +121,7 @@ bool TSaveMatlabFileThread::WriteData(std::int64_t FirstTime)
     FMat->Mat2BeginMatrix();
     bool full = false;
     std::int64_t t = 0;
-    while (!full && FindNextTime(t)) {
+    while (FindNextTime(t)) {
         if (InTimeRange(t)) {
             row[0] = DaysToSeconds(TicksToDays(t - FirstTime));
             std::size_t k = 1;
@@ -128,6 +135,9 @@ bool TSaveMatlabFileThread::WriteData(std::int64_t FirstTime)
                 ++k;
             }
             full = !FMat->Mat2WriteColumn();
+            if (full) {
+                break;   // the part ends at once, without a stop test
+            }
         } else {
             SkipSamples(t);
         }
@@ -135,7 +145,7 @@ bool TSaveMatlabFileThread::WriteData(std::int64_t FirstTime)
         UpdateProgress();
     }
     FMat->Mat2EndMatrix();
-    return !full || !SkipToWindow(t);
+    return !full;
 }
 
 } // namespace qel

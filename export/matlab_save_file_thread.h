@@ -18,10 +18,9 @@ class TMat2File;
 // save-list order. A channel without a sample at the row time holds NaN
 // (the bits of NoValueMarker widened); a gap value holds the bits of
 // GapValueMarker widened, never a converted number. A part ends at the
-// matrix's column limit (Mat2SetMaxValues); no part follows when nothing
-// inside the window is left. Each part takes its target's place only when
-// complete: parts finished before a failure or cancellation stay, the
-// unfinished one leaves nothing behind.
+// matrix's column limit (Mat2SetMaxValues). The save list's FileList is
+// left as it is. A cancelled save keeps the parts written before and the
+// open part with its matrix closed on the columns written.
 class TSaveMatlabFileThread : public TSaveFileThread {
 public:
     static const TSaveFileThreadClassInfo ClassInfo;

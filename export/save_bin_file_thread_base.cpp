@@ -50,12 +50,16 @@ bool TSaveBinFileThreadBase::SaveData()
             WriteData(first);
             CompleteFile();
             KeepFile(std::move(FBinFile), true);
+            ListFile(name);
         }
         CommitSave();
     } catch (...) {
-        FBinFile.reset();
-        DiscardSave();
-        SaveBufferList.ClearAll();
+        std::unique_ptr<plat::TAtomicFileStream> open = std::move(FBinFile);
+        EndInterruptedSave([this, &open] {
+            if (open) {
+                KeepFile(std::move(open), false);   // as written; its rate stays 0
+            }
+        });
         throw;
     }
     SaveBufferList.ClearAll();

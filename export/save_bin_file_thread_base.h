@@ -22,8 +22,10 @@ namespace qel {
 //   the end mark, then the samples of the derived saver.
 // The first time is the channel's first sample inside the window, or -1
 // when it has none. Files are written in save-list order, each beside its
-// target, and put in place together when every channel is complete: a
-// failure or cancellation leaves all existing files as they were.
+// target, and put in place together when every channel is complete; a
+// failure leaves all existing files as they were. A cancelled save keeps
+// the channels' files written before and the current one as written (its
+// rate 0). The save list's FileList names the complete files.
 class TSaveBinFileThreadBase : public TSaveFileThread {
 public:
     TSaveBinFileThreadBase(plat::HWND hWindow, TAddReport AddReport, TAddReport AddSaveInfo);

@@ -66,15 +66,18 @@ bool TSaveFileThread::SaveData()
             SkipToWindow(first);
             WriteHeader(first);
             const bool complete = WriteData(first);
-            CompletePart();
+            ClosePart(true);
             if (complete) {
                 break;
             }
         }
         CommitSave();
     } catch (...) {
-        DiscardSave();
-        SaveBufferList.ClearAll();
+        EndInterruptedSave([this] {
+            if (FDat) {
+                ClosePart(false);
+            }
+        });
         throw;
     }
     SaveBufferList.ClearAll();
@@ -162,10 +165,9 @@ bool TSaveFileThread::WriteRowsOf(std::int64_t FirstTime)
             return true;
         }
         if (RecInfoList.IsFullSize()) {
-            // The part is full. When nothing inside the window is left, the
-            // save is complete: no empty part follows.
-            std::int64_t t = 0;
-            return !SkipToWindow(t);
+            // The part is full; the next one follows even when the last row
+            // filled it (it then holds the header blocks only).
+            return false;
         }
     }
 }
@@ -241,7 +243,8 @@ bool TSaveFileThread::SkipChannelToWindow(TBufferBaseData& buffer)
 {
     while (!buffer.GetSaveComplete() && !InTimeRange(buffer.GetSaveTime())) {
         buffer.ReadNextValue();
-        SampleDone();
+        ++FPos;
+        UpdateProgressWhenDue();
     }
     return !buffer.GetSaveComplete();
 }
@@ -291,11 +294,12 @@ plat::TStream& TSaveFileThread::CreateSideFile(const std::string& FileName)
 void TSaveFileThread::OpenPart(const std::string& FileName)
 {
     FDat = TDataFile::CreateSave(FileName);
+    ListFile(FileName);
 }
 
-void TSaveFileThread::CompletePart()
+void TSaveFileThread::ClosePart(bool complete)
 {
-    KeepFile(FDat->Complete(), true);
+    KeepFile(FDat->Complete(), complete);
     FDat.reset();
     for (auto& side : FSideFiles) {
         KeepFile(std::move(side), false);
@@ -317,8 +321,9 @@ void TSaveFileThread::CommitSave()
     FSaveFiles.Commit();
     std::vector<std::string> names = std::move(FReportedNames);
     FReportedNames.clear();
+    SaveBufferList.FileList.insert(SaveBufferList.FileList.end(), FListedNames.begin(), FListedNames.end());
+    FListedNames.clear();
     for (const std::string& name : names) {
-        SaveBufferList.FileList.push_back(name);
         AddSaveInfo(name);
     }
 }
@@ -329,6 +334,38 @@ void TSaveFileThread::DiscardSave()
     FSideFiles.clear();
     FSaveFiles.Clear();
     FReportedNames.clear();
+    FListedNames.clear();
+}
+
+namespace {
+
+bool IsCancel(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EQel& e) {
+        return e.iException == EXC_USER_ABORT;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+void TSaveFileThread::EndInterruptedSave(const std::function<void()>& keepOpen)
+{
+    SaveBufferList.ClearAll();
+    if (!IsCancel(std::current_exception())) {
+        DiscardSave();
+        return;
+    }
+    try {
+        keepOpen();
+        CommitSave();
+    } catch (...) {
+        DiscardSave();
+        throw;
+    }
 }
 
 TAddReport CallOnWindowThread(plat::HWND hWindow, TAddReport callback)

@@ -8,6 +8,7 @@
 #include "platform/worker_thread.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,10 +66,13 @@ constexpr TSaveFileThreadClassInfo MakeSaveFileThreadClass(const char* className
 // order, ahead of the final message.
 //
 // Outputs: every file of a save (parts, side files, channels) is written
-// beside its target and kept complete (KeepFile) until the whole save is;
-// then CommitSave puts them all in place together. A failed or cancelled
-// save leaves every existing file untouched and no file of its own behind,
-// so a folder never holds a mixed set of old and new files.
+// beside its target and kept complete (KeepFile) until the save ends. A save
+// that runs to its end puts them all in place together (CommitSave). A
+// cancelled save keeps what it wrote: the files completed before, and the
+// file being written closed with what it holds (EndInterruptedSave). A save
+// that fails (a full disk, a size limit, a file that cannot be created or
+// written) leaves every existing file untouched and no file of its own, so a
+// folder never holds a mixed set of old and new files after a failure.
 //
 // Derived savers override the four steps of a part (the base writes block 0
 // through the data file, no header and the base data rows):
@@ -77,8 +81,8 @@ constexpr TSaveFileThreadClassInfo MakeSaveFileThreadClass(const char* className
 //   WriteData(first)      the rows; True when every sample was consumed,
 //                         False when the value budget ended the part
 // or SaveData itself for another output loop (zip, MATLAB, raw files),
-// ending with CommitSave and calling DiscardSave when it fails, and using
-// the merge helpers (FindNextTime, SkipSamples, SkipToWindow,
+// ending with CommitSave and calling EndInterruptedSave when it raises, and
+// using the merge helpers (FindNextTime, SkipSamples, SkipToWindow,
 // InTimeRange, UpdateProgress, CheckTerminated), the per-channel helpers
 // (SkipChannelToWindow, SampleDone, TakeSampleValue) and PartFileName.
 class TSaveFileThread : public plat::TThread {
@@ -129,19 +133,24 @@ protected:
     // passed); t := the first time inside it. False when none is left.
     bool SkipToWindow(std::int64_t& t);
     // The same for one channel written on its own, counting each skipped
-    // sample with SampleDone; False when the channel has no sample left.
+    // sample as progress (a stop request takes effect at the first sample
+    // written); False when the channel has no sample left.
     bool SkipChannelToWindow(TBufferBaseData& buffer);
 
     void IncPos(std::int64_t n) { FPos += n; }
     // Posts THREAD_PROGRESS when the percent of FPos in FPosEnd changed.
     void UpdateProgress();
     // Counts one sample consumed by a saver that writes sample by sample:
-    // the stop request, then the progress (computed only when the count
-    // reaches the next percent).
+    // the stop request, then the progress.
     void SampleDone()
     {
         ++FPos;
         CheckTerminated();
+        UpdateProgressWhenDue();
+    }
+    // UpdateProgress, computed only when the count reaches the next percent.
+    void UpdateProgressWhenDue()
+    {
         if (FPos >= FNextProgressPos) {
             UpdateProgress();
         }
@@ -154,23 +163,36 @@ protected:
     void PostStatus(plat::WPARAM state, plat::LPARAM value) const;
 
     // A file of the open part beside the block file, written beside its
-    // target and kept with the part by CompletePart; dropped with it on failure.
+    // target and kept with the part; dropped with it on failure.
     plat::TStream& CreateSideFile(const std::string& FileName);
-    // Opens the part file: FDat := the new block file (block 0 written).
+    // Opens the part file: FDat := the new block file (block 0 written); its
+    // name is listed (ListFile).
     void OpenPart(const std::string& FileName);
-    // Completes the open part: its block file, then its side files, are
-    // kept for CommitSave; the block file is the one reported.
-    void CompletePart();
+    // Closes the open part: its block file (the zlib stream completed with
+    // the blocks written so far), then its side files, are kept for
+    // CommitSave. A complete part's block file is reported.
+    void ClosePart(bool complete);
 
     // Keeps a complete file of the save (written out and synced here, so a
-    // full disk fails the save now). A reported file's name goes to the
-    // save list's FileList and to AddSaveInfo once the save is in place.
+    // full disk fails the save now). A reported file's name goes to
+    // AddSaveInfo once the save is in place.
     void KeepFile(std::unique_ptr<plat::TAtomicFileStream> file, bool reported);
+    // Names a file of the save in the save list's FileList once the save is
+    // in place.
+    void ListFile(const std::string& FileName) { FListedNames.push_back(FileName); }
     // Puts every kept file in place and reports them. A failure leaves
     // every target as it was.
     void CommitSave();
     // Drops the open part and every kept file; the targets stay as they were.
     void DiscardSave();
+    // Ends a save whose output loop raised; call it from the handler, which
+    // then raises again. A cancelled save (EQel EXC_USER_ABORT) keeps what it
+    // wrote: keepOpen closes the file being written with what it holds and
+    // keeps it unreported, then every kept file goes in place (CommitSave);
+    // an error meanwhile drops them all and takes the cancel's place. After
+    // any other error every file of the save is dropped (DiscardSave). The
+    // save list is emptied either way.
+    void EndInterruptedSave(const std::function<void()>& keepOpen);
 
     std::unique_ptr<TDataFile> FDat;   // the block file of the part being written
     std::int64_t FPosEnd = 1;          // total samples of the save list, at least 1
@@ -188,6 +210,7 @@ private:
     std::vector<std::unique_ptr<plat::TAtomicFileStream>> FSideFiles; // of the open part
     plat::TAtomicFileSet FSaveFiles;            // complete files of the save, not yet in place
     std::vector<std::string> FReportedNames;   // of FSaveFiles, reported once in place
+    std::vector<std::string> FListedNames;     // for FileList once in place
 };
 
 // A callback that hands each text to callback on the thread of the window

@@ -125,17 +125,17 @@ void WriteFixedLimitsBlock(TDataFile& file)
 }
 
 // 11 from the channel limit objects of a configurable logger: the limit of
-// the channel at indexOf(logger, channel number) when it lies in the list,
-// was read from the card and has a condition, else zeros.
-template <class TLogger, class TIndexOf>
-void WriteChannelLimitsBlock(TDataFile& file, TIndexOf indexOf)
+// the Channels entry at the channel number (whatever the firmware version)
+// when the number lies in the list, the limit was read from the card and
+// has a condition, else zeros.
+template <class TLogger>
+void WriteChannelLimitsBlock(TDataFile& file)
 {
-    WriteChannelBlock<TLogger>(file, BLOCK_LIMITS, [&indexOf](TDataFile& f, const TLogger& logger, std::uint32_t ch,
-                                                               const TBufferBaseData&) {
+    WriteChannelBlock<TLogger>(file, BLOCK_LIMITS, [](TDataFile& f, const TLogger& logger, std::uint32_t ch,
+                                                       const TBufferBaseData&) {
         TLimitEntry entry;
-        const std::uint32_t index = indexOf(logger, ch);
-        if (index < static_cast<std::uint32_t>(logger.Channels.Count())) {
-            const auto& limit = *logger.Channels.GetItem(static_cast<int>(index)).Limit;
+        if (ch < static_cast<std::uint32_t>(logger.Channels.Count())) {
+            const auto& limit = *logger.Channels.GetItem(static_cast<int>(ch)).Limit;
             if (limit.bReaderRead && (limit.alarm_condition != 0 || limit.rec_condition != 0)) {
                 entry = TLimitEntry{limit.alarm_condition, limit.rec_condition, static_cast<float>(limit.limit_L1),
                                     static_cast<float>(limit.limit_L2)};

@@ -26,10 +26,7 @@ void TSaveFileThreadQEL62xW::WriteHeader(std::int64_t FirstTime)
     WriteChannelNamesBlock(*FDat);
     WriteChannelUnitsBlock(*FDat);
     WriteChannelIdentityBlock(*FDat);
-    // Before version 2.00 four series share a channel and its limit.
-    WriteChannelLimitsBlock<TQEL62xW>(*FDat, [](const TQEL62xW& logger, std::uint32_t ch) {
-        return logger.isVersion2() ? ch : SeriesIndex(ch);
-    });
+    WriteChannelLimitsBlock<TQEL62xW>(*FDat);
 }
 
 bool TSaveFileThreadQEL62xW::WriteData(std::int64_t FirstTime)

@@ -64,11 +64,15 @@ bool TSaveQRecFileThread::SaveData()
         }
         FX2Channels->FinishSave();
     } catch (...) {
-        if (FX2Channels) {
-            FX2Channels->AbandonSave();
+        const std::unique_ptr<TX2WriteChannelList> channels = std::move(FX2Channels);
+        EndInterruptedSave([&channels] {
+            if (channels) {
+                channels->FinishSave();   // every value saved so far, each channel described
+            }
+        });
+        if (channels && channels->Opened()) {
+            channels->AbandonSave();
         }
-        FX2Channels.reset();
-        SaveBufferList.ClearAll();
         throw;
     }
     FX2Channels.reset();

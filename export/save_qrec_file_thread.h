@@ -15,10 +15,11 @@ class TX2WriteChannelList;
 // Writes the channels one after the other into one archive, the file
 // GetFullFileName(SaveBufferList.FileNameEx). Channels without a value
 // inside the window get no folder. The archive replaces a file of that name
-// only when it is complete; a failed or cancelled save leaves that file as
-// it was. A save without any value writes an archive with the "File" entry
-// only. The file name is reported through AddSaveInfo once the archive is
-// in place.
+// only when it is complete; a failed save leaves that file as it was, a
+// cancelled one completes the archive with every value saved so far. A save
+// without any value writes an archive with the "File" entry only. The file
+// name is reported through AddSaveInfo and listed in the save list's
+// FileList once the archive is in place.
 class TSaveQRecFileThread : public TSaveFileThread {
 public:
     static const TSaveFileThreadClassInfo ClassInfo;

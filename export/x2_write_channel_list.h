@@ -25,7 +25,7 @@ struct TX2WriteChannel : TX2Channel {
 };
 
 // Use: StartSave, AddChannel per channel, SaveValue per value (in ascending
-// time per channel), then FinishSave; on an error or cancellation AbandonSave.
+// time per channel), then FinishSave; on an error AbandonSave.
 class TX2WriteChannelList {
 public:
     TX2WriteChannelList();

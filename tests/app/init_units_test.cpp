@@ -71,6 +71,8 @@ TEST_F(InitUnitsTest, LanguageSwitchReachesTheChartTexts)
     EXPECT_EQ(qel::ChartText(qel::TChartMessage::Blur), english);
 }
 
+// The D-Bus list is emptied by the QEL57c decoder as each of its recordings
+// begins, not by a data read of another logger.
 TEST_F(InitUnitsTest, EveryDataReadBeginsWithEmptySideDataStores)
 {
     qel::DBusDataList.addBlock(1, 2, 3);
@@ -85,7 +87,7 @@ TEST_F(InitUnitsTest, EveryDataReadBeginsWithEmptySideDataStores)
     qel::ReadBufferList.SetActiveQEL(qel::QelList.GetCurrent());
     qel::ReadCardData(qel::ExtCard, qel::RecInfoList, {});
 
-    EXPECT_EQ(qel::DBusDataList.Count(), 0);
+    EXPECT_EQ(qel::DBusDataList.Count(), 1);
     EXPECT_EQ(qel::SEPageList.Count(), 0);
     EXPECT_EQ(qel::FifoDataList.Count(), 0);
 }

@@ -463,7 +463,7 @@ TEST_F(WizardSaveTest, CancelDuringTheReadEndsOnTheStartPageWithoutABox)
     EXPECT_TRUE(Main->btnStart->Enabled());
 }
 
-TEST_F(WizardSaveTest, CancelDuringTheSaveKeepsTheOldFileAndTellsNoOne)
+TEST_F(WizardSaveTest, CancelDuringTheSaveKeepsTheValuesSavedSoFarAndTellsNoOne)
 {
     Start();
     ListenForSuiteMessages();
@@ -481,9 +481,13 @@ TEST_F(WizardSaveTest, CancelDuringTheSaveKeepsTheOldFileAndTellsNoOne)
     EXPECT_EQ(Main->PageIndex(), PAGE_START);
     EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
     EXPECT_EQ(SuiteMessages(), 0);
-    EXPECT_EQ(qeltest::ReadWholeFile(target), "old");
+    // The container is completed with the values saved before the stop: at
+    // least the first, which comes before the first stop test.
+    const qeltest::TZipTestReader reader(target);
+    EXPECT_TRUE(reader.Has("File"));
+    EXPECT_TRUE(reader.Has("CHANNELS\\CHANNEL_0\\ChDesc_0"));
     EXPECT_EQ(std::distance(fs::directory_iterator(DataFolder()), fs::directory_iterator()), 1)
-        << "no partial or temporary file";
+        << "no temporary file";
 }
 
 TEST_F(WizardSaveTest, ACardTakenAwayBetweenTheReadsEndsOnTheStartPage)

@@ -1,12 +1,13 @@
 // Raw binary savers (".bin", ".bin2"): whole files against the layout, the
 // patched rate, gap values left out, the time window, channels without a
-// sample inside it, file names per channel and file errors.
+// sample inside it, file names per channel, cancellation and file errors.
 #include "export/save_bin2_file_thread.h"
 #include "export/save_bin_file_thread.h"
 #include "foundations/qel_error.h"
 #include "foundations/tick_time.h"
 #include "tests/export/raw_value_model.h"
 #include "tests/export/save_fixture.h"
+#include "tests/export/stop_at_raw.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,47 @@ TEST_F(BinSaverTest, ChannelWithoutSampleInsideTheWindowGetsAHeaderOnly)
             << "files in save-list order: by channel";
         EXPECT_EQ(qel::SaveBufferList.FileList, Texts(qeltest::LogEntry::SaveInfo));
         EXPECT_EQ(LastPercent(), 100);
+    }
+}
+
+// A cancel in channel 1: the file of channel 0 stays whole, channel 1's is
+// closed as written (the sample of the stop included, the rate still 0),
+// and channel 2's of an earlier save stays beside them.
+TEST_F(BinSaverTest, CancelKeepsTheFilesBeforeAndTheCurrentOneAsWritten)
+{
+    const RawValueModel model;
+    // Sample i of channel 1: raw 100 + i at i * 1024 ticks.
+    const auto record = [&model](const SaverKind& kind, int i) {
+        const auto raw = static_cast<std::int16_t>(100 + i);
+        return kind.saver == BIN.saver ? Le(raw) : Le(qel::TicksToDays(i * 1024)) + Le(model.CalcChValue(1, raw));
+    };
+    for (const SaverKind& kind : {BIN, BIN2}) {
+        SCOPED_TRACE(kind.what);
+        ResetSave();
+        const std::string ext = kind.ext;
+        const char* mark = kind.saver == BIN.saver ? BIN_MARK : BIN2_MARK;
+        qeltest::WriteWholeFile(dir.File("out_C1" + ext), "earlier channel 1");
+        qeltest::WriteWholeFile(dir.File("out_C2" + ext), "earlier channel 2");
+        auto& logger = AddLogger<qeltest::StopAtRaw<RawValueModel>>(7, 0x1234, 0x0100);
+        for (std::uint32_t channel = 0; channel < 3; ++channel) {
+            for (int i = 0; i < 10; ++i) {
+                AddInt(logger, channel, i * 1024, static_cast<std::int16_t>(100 * channel + i));
+            }
+        }
+        RunBin(kind, [&logger](qel::TSaveFileThread& saver) { logger.StopAt(saver, 103); });
+
+        EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
+        const std::string complete = Read("out_C0" + ext);
+        const std::string texts0 = HeaderTexts("01.01.2000 00:00:00", 7, "T", "\xB0" "C");
+        EXPECT_EQ(complete.substr(texts0.size() + 8, 4), Le(kind.saver == BIN.saver ? 0.001f : 0.0f));
+        std::string cut = Header(HeaderTexts("01.01.2000 00:00:00", 7, "Level1", "\x89"), 0.0f, mark);
+        for (int i = 0; i <= 3; ++i) {
+            cut += record(kind, i);
+        }
+        EXPECT_TRUE(Read("out_C1" + ext) == cut);
+        EXPECT_EQ(Read("out_C2" + ext), "earlier channel 2");
+        EXPECT_EQ(Texts(qeltest::LogEntry::SaveInfo), std::vector<std::string>{dir.File("out_C0" + ext)});
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out_C0" + ext, "out_C1" + ext, "out_C2" + ext}));
     }
 }
 

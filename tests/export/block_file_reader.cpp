@@ -44,8 +44,13 @@ std::vector<std::uint8_t> InflateAll(const std::string& raw, bool& complete)
 
 BlockFileContent ReadBlockFile(const std::string& path)
 {
+    return ReadBlockBytes(ReadWholeFile(path));
+}
+
+BlockFileContent ReadBlockBytes(const std::string& raw)
+{
     BlockFileContent content;
-    content.raw = ReadWholeFile(path);
+    content.raw = raw;
     content.inflated = InflateAll(content.raw, content.streamComplete);
     const std::vector<std::uint8_t>& data = content.inflated;
     std::size_t pos = 0;

@@ -24,6 +24,8 @@ struct BlockFileContent {
 // Reads and walks the file; a file that cannot be read or inflated gives
 // streamComplete false and whatever blocks could be walked.
 BlockFileContent ReadBlockFile(const std::string& path);
+// The same for the bytes of a file.
+BlockFileContent ReadBlockBytes(const std::string& raw);
 
 // A zlib stream of the bytes, for hand-made files.
 std::string ZlibCompress(const std::vector<std::uint8_t>& bytes);

@@ -1,6 +1,6 @@
 // MATLAB saver: whole files against images built from the element rules,
-// a load with Python's scipy, column limit and parts, no-value and gap
-// cells and unwritable targets; element writer edge cases.
+// a load with Python's scipy, column limit and parts, cancellation, no-value
+// and gap cells and unwritable targets; element writer edge cases.
 #include "export/matlab_elements.h"
 #include "export/matlab_file.h"
 #include "export/matlab_save_file_thread.h"
@@ -15,6 +15,7 @@
 #include "tests/export/mat_image.h"
 #include "tests/export/raw_value_model.h"
 #include "tests/export/save_fixture.h"
+#include "tests/export/stop_at_raw.h"
 #include "tests/support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,29 @@ protected:
     }
 
     static std::string MatName(int part) { return part == 0 ? "out.mat" : "out_E" + std::to_string(part) + ".mat"; }
+
+    // Channel 2 with the raw value s at s seconds, s = 0 .. 8.
+    template <class Logger>
+    void Level2Samples(Logger& logger)
+    {
+        for (int s = 0; s <= 8; ++s) {
+            AddInt(logger, 2, s * SECOND, static_cast<std::int16_t>(s));
+        }
+    }
+    // The part of Level2Samples whose columns are the samples at these
+    // seconds; no second: the part after the last column, first time -1.
+    static std::string Level2Part(const std::vector<int>& seconds)
+    {
+        const std::int64_t first = seconds.empty() ? -1 : seconds.front() * SECOND;
+        std::string values;
+        for (int s : seconds) {
+            values += mat::F64(Seconds(s * SECOND - first)) + mat::F64(0.25 * s * s - 3.0);
+        }
+        const std::u16string start = Wide("01/01/2000 00:00:0" + std::to_string(seconds.empty() ? 0 : seconds.front()));
+        return mat::SaverFile(mat::SaverPart{HEADER_TEXT, Creator(), start, qel::TicksToDays(first),
+                                             {{12, u"Level2", u"\u2030"}}, static_cast<std::int32_t>(seconds.size()),
+                                             values});
+    }
     std::string MatPart(int part) const { return qeltest::ReadWholeFile(dir.File(MatName(part))); }
 
     void ExpectSaved() const
@@ -218,7 +242,7 @@ TEST_F(MatlabTwoChannelTest, ScipyLoadsTheSameVariablesAndValues)
     EXPECT_EQ(run.output, expected);
 }
 
-TEST_F(MatlabSaveTest, ColumnLimitSplitsPartsAndNoEmptyPartFollows)
+TEST_F(MatlabSaveTest, ColumnLimitSplitsParts)
 {
     struct Case {
         const char* what;
@@ -227,45 +251,56 @@ TEST_F(MatlabSaveTest, ColumnLimitSplitsPartsAndNoEmptyPartFollows)
     };
     const Case cases[] = {
         {"last part partly filled", 7 * SECOND, {{1, 2, 3}, {4, 5, 6}, {7}}},
-        {"limit reached by the last row inside the window", 6 * SECOND, {{1, 2, 3}, {4, 5, 6}}},
+        // One more part follows, with the "Info" variables and an empty matrix.
+        {"limit reached by the last row inside the window", 6 * SECOND, {{1, 2, 3}, {4, 5, 6}, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetSave();
         qel::Mat2SetMaxValues(3);
-        RawValueModel& logger = AddLogger<RawValueModel>(12, 0x1234, 0x0100);
-        for (int s = 0; s <= 8; ++s) {
-            AddInt(logger, 2, s * SECOND, static_cast<std::int16_t>(s));
-        }
+        Level2Samples(AddLogger<RawValueModel>(12, 0x1234, 0x0100));
         RunMatlab([&c](qel::TSaveFileThread& saver) {
             saver.TimeMode = 1;
             saver.TimeStart = SECOND;
             saver.TimeEnd = c.windowEnd;
+            qel::SaveBufferList.FileList = {"listed before"};
         });
         ExpectSaved();
 
         std::vector<std::string> names;
         std::vector<std::string> saved;
         for (std::size_t p = 0; p < c.parts.size(); ++p) {
-            const std::vector<int>& columns = c.parts[p];
-            const std::int64_t first = columns.front() * SECOND;
-            std::string values;
-            for (int s : columns) {
-                values += mat::F64(Seconds(s * SECOND - first)) + mat::F64(0.25 * s * s - 3.0);
-            }
-            const std::string expected = mat::SaverFile(mat::SaverPart{
-                HEADER_TEXT, Creator(), Wide("01/01/2000 00:00:0" + std::to_string(columns.front())),
-                qel::TicksToDays(first), {{12, u"Level2", u"\u2030"}}, static_cast<std::int32_t>(columns.size()),
-                values});
-            EXPECT_TRUE(MatPart(static_cast<int>(p)) == expected) << "part " << p;
+            EXPECT_TRUE(MatPart(static_cast<int>(p)) == Level2Part(c.parts[p])) << "part " << p;
             names.push_back(MatName(static_cast<int>(p)));
             saved.push_back(dir.File(MatName(static_cast<int>(p))));
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(FolderEntries(), names);
         EXPECT_EQ(Texts(qeltest::LogEntry::SaveInfo), saved);
-        EXPECT_EQ(qel::SaveBufferList.FileList, saved);
+        EXPECT_EQ(qel::SaveBufferList.FileList, std::vector<std::string>{"listed before"})
+            << "the MATLAB saver neither empties nor fills the list";
     }
+}
+
+// A cancel in the second part: the first part stays whole; the second keeps
+// its "Info" variables and a matrix of the columns written, the column of
+// the stop included; the third part of an earlier save stays beside them.
+TEST_F(MatlabSaveTest, CancelKeepsThePartsBeforeAndTheOpenMatrixWithItsColumns)
+{
+    qeltest::WriteWholeFile(dir.File(MatName(1)), "earlier part 1");
+    qeltest::WriteWholeFile(dir.File(MatName(2)), "earlier part 2");
+    qel::Mat2SetMaxValues(3);
+    auto& logger = AddLogger<qeltest::StopAtRaw<RawValueModel>>(12, 0x1234, 0x0100);
+    Level2Samples(logger);
+    RunMatlab([&logger](qel::TSaveFileThread& saver) { logger.StopAt(saver, 4); });
+
+    EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
+    EXPECT_TRUE(MatPart(0) == Level2Part({0, 1, 2}));
+    EXPECT_TRUE(MatPart(1) == Level2Part({3, 4}));
+    EXPECT_EQ(MatPart(2), "earlier part 2");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.mat", "out_E1.mat", "out_E2.mat"}));
+    EXPECT_EQ(Texts(qeltest::LogEntry::SaveInfo), std::vector<std::string>{dir.File(MatName(0))})
+        << "the part cut short is not reported";
 }
 
 TEST_F(MatlabSaveTest, ColumnLimitKeepsTheMatrixBelowFourBillionBytes)

@@ -7,7 +7,9 @@
 #include "foundations/qel_error.h"
 #include "foundations/tick_time.h"
 #include "loggers/qel649.h"
+#include "tests/export/raw_value_model.h"
 #include "tests/export/save_fixture.h"
+#include "tests/export/stop_at_raw.h"
 
 #include <gtest/gtest.h>
 
@@ -252,8 +254,10 @@ TEST_F(SaveFileThreadTest, ValueBudgetSplitsTheSaveIntoParts)
     };
     const std::vector<Case> cases = {
         {"budget ends inside the data", 2500, 1000000000, {1000, 1000, 500}},
-        {"budget ends exactly at the last row", 2000, 1000000000, {1000, 1000}},
-        {"budget ends at the last row inside the window", 2010, 1999 * 1000, {1000, 1000}},
+        // One more part follows a budget used up by the very last row: block 0
+        // and the header blocks, first time -1.
+        {"budget ends exactly at the last row", 2000, 1000000000, {1000, 1000, 0}},
+        {"budget ends at the last row inside the window", 2010, 1999 * 1000, {1000, 1000, 0}},
         {"less than one budget", 10, 1000000000, {10}},
     };
     for (const Case& c : cases) {
@@ -270,8 +274,14 @@ TEST_F(SaveFileThreadTest, ValueBudgetSplitsTheSaveIntoParts)
         std::vector<std::string> names;
         for (std::size_t i = 0; i < c.rowsPerPart.size(); ++i) {
             names.push_back(PartName(static_cast<int>(i)));
-            const std::vector<Row> rows = Rows(ReadPart(static_cast<int>(i)), 1);
+            const BlockFileContent content = ReadPart(static_cast<int>(i));
+            const std::vector<Row> rows = Rows(content, 1);
             ASSERT_EQ(rows.size(), c.rowsPerPart[i]) << c.what << ", part " << i;
+            if (rows.empty()) {
+                EXPECT_EQ(qeltest::BlockTypes(content), std::vector<std::uint16_t>{qel::BLOCK_HEADER}) << c.what;
+                EXPECT_EQ(RecordedParts[i].firstTime, -1) << c.what;
+                continue;
+            }
             EXPECT_EQ(rows.front().time, 0.0) << c.what << ": rows count from the part's first time";
             EXPECT_EQ(RecordedParts[i].firstTime, static_cast<std::int64_t>(i) * 1000 * 1000) << c.what;
         }
@@ -285,7 +295,7 @@ TEST_F(SaveFileThreadTest, ValueBudgetSplitsTheSaveIntoParts)
     }
 }
 
-TEST_F(SaveFileThreadTest, StopRequestFailsWithCodeThreeAndLeavesNoPartialFile)
+TEST_F(SaveFileThreadTest, StopRequestFailsWithCodeThreeAndKeepsThePartCutShort)
 {
     qeltest::WriteWholeFile(PartName(0), "earlier file");
     qel::TQEL& logger = AddLogger<qel::TQEL>(5, 0x1234, 0x0100);
@@ -295,10 +305,45 @@ TEST_F(SaveFileThreadTest, StopRequestFailsWithCodeThreeAndLeavesNoPartialFile)
     EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
     EXPECT_EQ(States(), (std::vector<plat::WPARAM>{qel::THREAD_STARTED, qel::THREAD_FAILED}));
     EXPECT_EQ(Texts(LogEntry::Report).back(), "Exception #3 : ");
-    EXPECT_TRUE(Texts(LogEntry::SaveInfo).empty());
-    EXPECT_EQ(qeltest::ReadWholeFile(PartName(0)), "earlier file");
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.qel"});
-    EXPECT_EQ(qel::SaveBufferList.Count(), 0) << "emptied after a failure too";
+    // The first row step stops the save: its open row block is not written,
+    // the zlib stream is completed behind block 0.
+    EXPECT_EQ(qeltest::BlockTypes(ReadPart(0)), std::vector<std::uint16_t>{qel::BLOCK_HEADER});
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.qel"}) << "no temporary file";
+    EXPECT_TRUE(Texts(LogEntry::SaveInfo).empty()) << "the part cut short is not reported";
+    EXPECT_EQ(qel::SaveBufferList.FileList, std::vector<std::string>{PartName(0)});
+    EXPECT_EQ(qel::SaveBufferList.Count(), 0) << "emptied after a cancel too";
+}
+
+// A cancel in the second part: the first part stays whole, the second is
+// closed with the row blocks completed before the stop, and the third part
+// of an earlier save stays beside them.
+TEST_F(SaveFileThreadTest, CancelKeepsTheClosedPartsAndTheWholeBlocksOfTheOpenOne)
+{
+    qeltest::WriteWholeFile(PartName(1), "earlier part 1");
+    qeltest::WriteWholeFile(PartName(2), "earlier part 2");
+    qel::RecInfoList.SetMaxSize(1000);
+    auto& logger = AddLogger<qeltest::StopAtRaw<qeltest::RawValueModel>>(5, 0x1234, 0x0100);
+    AddSeries(logger, 0, 3000);
+    // Part 1 holds rows 1000 on; its first row block closes after 834 rows
+    // (10,008 bytes), the stop comes 11 rows into the next.
+    RunSave(&TSaveFileThread::ClassInfo, [&logger](TSaveFileThread& t) { logger.StopAt(t, 1000 + 834 + 10); });
+
+    EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
+    EXPECT_EQ(Rows(ReadPart(0), 1).size(), 1000u);
+    const BlockFileContent cut = ReadPart(1);
+    EXPECT_EQ(qeltest::BlockTypes(cut), (std::vector<std::uint16_t>{qel::BLOCK_HEADER, qel::BLOCK_ROWS}));
+    const std::vector<Row> rows = Rows(cut, 1);
+    ASSERT_EQ(rows.size(), 834u);
+    for (std::size_t i = 0; i < rows.size(); i += 833) {
+        EXPECT_EQ(rows[i].time, qel::TicksToDays(static_cast<std::int64_t>(i) * 1000)) << "row " << i;
+        EXPECT_EQ(rows[i].cells,
+                  std::vector<std::uint32_t>{Bits(logger.CalcChValue(0, static_cast<std::int16_t>(1000 + i)))})
+            << "row " << i;
+    }
+    EXPECT_EQ(qeltest::ReadWholeFile(PartName(2)), "earlier part 2");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.qel", "out_E1.qel", "out_E2.qel"}));
+    EXPECT_EQ(Texts(LogEntry::SaveInfo), std::vector<std::string>{PartName(0)});
+    EXPECT_EQ(qel::SaveBufferList.FileList, (std::vector<std::string>{PartName(0), PartName(1)}));
 }
 
 TEST_F(SaveFileThreadTest, StopRequestWithoutSamplesLeftStillCompletes)

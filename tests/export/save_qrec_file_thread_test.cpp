@@ -8,6 +8,7 @@
 #include "loggers/qel649.h"
 #include "tests/support/qel_zip_entries.h"
 #include "tests/export/save_fixture.h"
+#include "tests/export/stop_at_raw.h"
 #include "tests/support/zip_test_reader.h"
 
 #include <gtest/gtest.h>
@@ -212,17 +213,56 @@ TEST_F(SaveQRecFileThread, SingleSamplesAreStoredAsTheyAreWithoutGapMarkers)
     EXPECT_EQ(values[1].Value, -2.25f);
 }
 
-TEST_F(SaveQRecFileThread, CancelledSaveLeavesTheExistingFile)
+// A cancel in the second channel completes the archive with every value
+// saved so far, the value of the stop included: the last block, the index
+// and the description of each channel are written.
+TEST_F(SaveQRecFileThread, CancelledSaveCompletesTheArchiveWithTheValuesSavedSoFar)
+{
+    qeltest::StopAtRaw<TPlainLogger> logger;
+    AddSeries(logger, 0, 30);
+    AddSeries(logger, 1, 30'000);
+    qeltest::WriteWholeFile(Target(), "earlier save");
+    Save(0, 1LL << 40, [&logger](qel::TSaveFileThread& saver) { logger.StopAt(saver, 12'345); });
+    EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
+    EXPECT_EQ(States(), (std::vector<plat::WPARAM>{qel::THREAD_STARTED, qel::THREAD_FAILED}));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.qrec"}) << "no temporary file left";
+
+    const TZipTestReader reader(Target());
+    ASSERT_EQ(FolderCount(reader), 2);
+    EXPECT_EQ(FolderValues(reader, 0).size(), 30u);
+    const auto values = FolderValues(reader, 1);
+    ASSERT_EQ(values.size(), 12'346u);
+    EXPECT_EQ(values.back().Value, 2.0f * 12'345);
+    const std::string index = reader.Read(Folder(1) + "ChInfo_0");
+    EXPECT_TRUE(qeltest::TrailerVerifies(index, 0x40));
+    const auto records = qeltest::DecodeIndex(index);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].ValueNo, 10'000);
+    EXPECT_EQ(records[1].Values, 2'346);
+    const TPairs description = DecodePairs(reader.Read(Folder(1) + "ChDesc_0"));
+    EXPECT_EQ(PairValue(description, "ChDescName"), "Ch1");
+    EXPECT_EQ(PairValue(description, "ChDescAmount"), "12346");
+    EXPECT_EQ(PairValue(description, "ChDescBlocks"), "2");
+    EXPECT_TRUE(directSaveInfo.empty()) << "a cancelled save reports no file";
+    EXPECT_EQ(qel::SaveBufferList.Count(), 0);
+}
+
+// The skip to the window asks for no stop: a save whose samples all lie
+// outside the window completes although it was told to stop.
+TEST_F(SaveQRecFileThread, StopRequestMeetsTheFirstValueInsideTheWindow)
 {
     TPlainLogger logger;
-    AddSeries(logger, 0, 30'000);
-    qeltest::WriteWholeFile(Target(), "earlier save");
-    Save(0, 1LL << 40, [](qel::TSaveFileThread& saver) { saver.Terminate(); });
+    AddSeries(logger, 0, 50);
+    Save(1'000'000'000, 2'000'000'000, [](qel::TSaveFileThread& saver) { saver.Terminate(); });
+    EXPECT_EQ(States(), Saved());
+
+    ResetSave();
+    AddSeries(logger, 0, 50);
+    Save(10'000, 2'000'000'000, [](qel::TSaveFileThread& saver) { saver.Terminate(); });
     EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
-    EXPECT_EQ(qeltest::ReadWholeFile(Target()), "earlier save");
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.qrec"}) << "no temporary file left";
-    EXPECT_TRUE(directSaveInfo.empty());
-    EXPECT_EQ(qel::SaveBufferList.Count(), 0);
+    const auto values = FolderValues(TZipTestReader(Target()), 0);
+    ASSERT_EQ(values.size(), 1u) << "the first value inside the window is saved before the stop";
+    EXPECT_EQ(values[0].Value, 20.0f);
 }
 
 TEST_F(SaveQRecFileThread, UnwritableFolderFailsWithCodeZero)

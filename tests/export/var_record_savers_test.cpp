@@ -262,7 +262,7 @@ TEST_F(VarRecordSaverTest, LimitsOfTheChannelsThePagesCarried)
 {
     struct Case {
         const char* what;
-        std::uint16_t version;        // 2.00 on: channel numbers are indexes; before, 4 series per channel
+        std::uint16_t version;        // any version: the channel number is the list index
         std::uint32_t channel;        // the saved channel number
         int limitedIndex;             // the channel index whose limit is set
         bool read;
@@ -276,8 +276,9 @@ TEST_F(VarRecordSaverTest, LimitsOfTheChannelsThePagesCarried)
         {"no condition", 0x0200, 2, 2, true, 0, 0, false},
         {"another channel's limit", 0x0200, 2, 1, true, 3, 5, false},
         {"number at the channel count", 0x0200, 4, 3, true, 3, 5, false},
-        {"series 4 x 2 + 3 of a 1.xx logger", 0x0150, 11, 2, true, 3, 5, true},
-        {"series of a channel beyond the list", 0x0150, 17, 3, true, 3, 5, false},
+        {"channel number of a 1.xx logger", 0x0150, 2, 2, true, 3, 5, true},
+        {"1.xx series number at or above the channel count", 0x0150, 11, 2, true, 3, 5, false},
+        {"1.xx series number of a limited channel's series", 0x0150, 3, 0, true, 3, 5, false},
     };
     for (const Case& c : cases) {
         ResetSave();
@@ -352,9 +353,9 @@ TEST_F(VarRecordSaverTest, FifoBlocksOnlyInTheLastPart)
         int rows;
         std::vector<std::size_t> rowsPerPart;   // budget 1000 rows
     };
-    // A budget that ends at the very last row leaves no empty part: the FIFO
-    // records go into that part.
-    for (const Case& c : {Case{1500, {1000, 500}}, Case{1000, {1000}}}) {
+    // A budget that ends at the very last row is followed by one more part
+    // with the header blocks only: the FIFO records go into that part.
+    for (const Case& c : {Case{1500, {1000, 500}}, Case{1000, {1000, 0}}}) {
         ResetSave();
         qel::FifoDataList.clearAll();
         qel::RecInfoList.SetMaxSize(1000);
@@ -384,15 +385,21 @@ TEST_F(VarRecordSaverTest, FifoBlocksOnlyInTheLastPart)
     }
 }
 
-TEST_F(VarRecordSaverTest, CancelWhileWritingFifoRecords)
+TEST_F(VarRecordSaverTest, CancelWhileWritingFifoRecordsKeepsThePartWithoutItsOpenBlock)
 {
-    // No rows: the first test of the terminate request is after the first FIFO record.
+    // No rows: the first test of the terminate request is after the first
+    // FIFO record, whose block is not yet written.
     auto& logger = Logger<qel::TQEL624C>(0x6619, 0x0110);
     qel::FifoDataList.addFifoData(logger, 1, 0, 0, 1.0f);
+    qel::FifoDataList.addFifoData(logger, 2, 0, 0, 2.0f);
     RunSave(&qel::TSaveFileThreadQEL624c::ClassInfo, [](qel::TSaveFileThread& t) { t.Terminate(); });
     EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
     EXPECT_EQ(States(), (std::vector<plat::WPARAM>{qel::THREAD_STARTED, qel::THREAD_FAILED}));
-    EXPECT_TRUE(FolderEntries().empty()) << "the cancelled part is not left behind";
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.qel"});
+    // No save-list channel: the per-channel blocks are empty and not written;
+    // block 26 lists the FIFO channel.
+    EXPECT_EQ(qeltest::BlockTypes(ReadPart(0)), (Types{0, 20, 1, 2, 26}));
+    EXPECT_TRUE(Texts(qeltest::LogEntry::SaveInfo).empty()) << "the part cut short is not reported";
 }
 
 TEST_F(VarRecordSaverTest, ALoggerOfAnotherFamilyFailsTheSave)

@@ -1,8 +1,11 @@
 // Saves that write several files (one per channel, parts, files beside the
-// parts) put them in place all together: a cancel at any file, or a disk that
-// fills up at any point, leaves every former file byte for byte and no file
-// of the save; a save that succeeds replaces them all and reports them after.
+// parts): a disk that fills up at any point, or a size limit in any file,
+// leaves every former file byte for byte and no file of the save; a save
+// that succeeds replaces them all and reports them after; a cancel at any
+// file keeps the files written before it and that file closed with what it
+// holds, each readable.
 #include "card/dbus_data.h"
+#include "export/data_file.h"
 #include "export/matlab_file.h"
 #include "export/matlab_save_file_thread.h"
 #include "export/save_bin2_file_thread.h"
@@ -13,8 +16,10 @@
 #include "loggers/qel57.h"
 #include "loggers/qel649.h"
 #include "platform/date_time.h"
+#include "tests/export/block_file_reader.h"
 #include "tests/export/raw_value_model.h"
 #include "tests/export/save_fixture.h"
+#include "tests/support/zip_test_reader.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/small_file_system.h"
 
@@ -60,14 +65,22 @@ private:
 
 class WholeSetSaveTest;
 
+// Which files a saver names in the save list's FileList.
+enum class Listing { None, Complete, Opened };
+
 // A save of several files: its saver, the same saver cancelling itself, the
-// extension, and the loggers, samples and limits that make several files.
+// extension, the loggers, samples and limits that make several files, the
+// files it lists, and what is wrong with a file cut short by a cancel as its
+// header begins, given the complete file of an uninterrupted save ("" when
+// nothing is).
 struct SaveKind {
     const char* what;
     qel::TSaveFileThreadClass saver;
     qel::TSaveFileThreadClass cancelling;
     const char* ext;
     void (*fill)(WholeSetSaveTest&);
+    Listing listing;
+    std::string (*cutProblem)(const std::string& cut, const std::string& complete);
 };
 
 class WholeSetSaveTest : public qeltest::SaveFixture {
@@ -109,7 +122,7 @@ public:
         Run(kind, kind.saver);
         ASSERT_EQ(FailureCode(), -1) << qel::LastErrorMsg();
         newFiles = Snapshot();
-        reported = qel::SaveBufferList.FileList;
+        reported = Texts(qeltest::LogEntry::SaveInfo);
         ASSERT_GE(reported.size(), 3u) << "a save of several files";
         // The former files: every target but the last has one, and a file
         // of another program lies beside them.
@@ -148,7 +161,13 @@ public:
         if (folder == newFiles) {
             return "new";
         }
-        std::string text = "mixed:";
+        return "mixed:" + Marks(folder);
+    }
+
+    // Each file of the folder with the mark (old), (new) or (other).
+    std::string Marks(const Folder& folder) const
+    {
+        std::string text;
         for (const auto& [name, bytes] : folder) {
             const auto old = oldFiles.find(name);
             const auto fresh = newFiles.find(name);
@@ -158,6 +177,52 @@ public:
         }
         return text;
     }
+
+    // The marks of the folder a cancel as file i begins leaves: the reported
+    // files before i and the side files of the parts up to i new, file i
+    // another (cut short), the rest as they were before the save.
+    std::string ExpectedAfterCancel(int i) const
+    {
+        std::set<std::string> names;
+        for (const Folder* folder : {&oldFiles, &newFiles}) {
+            for (const auto& [name, bytes] : *folder) {
+                names.insert(name);
+            }
+        }
+        std::string text;
+        for (const std::string& name : names) {
+            const int file = FileOf(name);
+            if (file < 0 || file > i) {
+                if (oldFiles.contains(name)) {
+                    text += " " + name + "(old)";
+                }
+                continue;
+            }
+            const bool cutShort =
+                file == i && std::filesystem::path(reported[static_cast<std::size_t>(file)]).filename() == name;
+            text += " " + name + (cutShort ? "(other)" : "(new)");
+        }
+        return text;
+    }
+
+    // The index in the reported files of the file name belongs to: the one
+    // whose name without extension is the longest start of name (a part's
+    // side files are named after it); -1 for none.
+    int FileOf(const std::string& name) const
+    {
+        int best = -1;
+        std::size_t length = 0;
+        for (std::size_t k = 0; k < reported.size(); ++k) {
+            const std::string stem = Stem(reported[k]);
+            if (name.starts_with(stem) && stem.size() > length) {
+                best = static_cast<int>(k);
+                length = stem.size();
+            }
+        }
+        return best;
+    }
+
+    static std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
     Folder oldFiles;
     Folder newFiles;
@@ -203,17 +268,87 @@ void ShockParts(WholeSetSaveTest& test)
     test.AddNoise(logger, 1, 4000);
 }
 
+// A block file cut short as its rows begin: a complete zlib stream of the
+// complete file's blocks up to its first row block.
+std::string CutBlockFileProblem(const std::string& cut, const std::string& complete)
+{
+    const qeltest::BlockFileContent kept = qeltest::ReadBlockBytes(cut);
+    if (!kept.streamComplete || !kept.walkComplete) {
+        return "not a complete zlib stream of whole blocks";
+    }
+    const qeltest::BlockFileContent whole = qeltest::ReadBlockBytes(complete);
+    std::size_t headers = 0;
+    while (headers < whole.blocks.size() && whole.blocks[headers].type != qel::BLOCK_ROWS) {
+        ++headers;
+    }
+    if (kept.blocks.size() != headers) {
+        return std::to_string(kept.blocks.size()) + " blocks, not the " + std::to_string(headers) + " header blocks";
+    }
+    for (std::size_t i = 0; i < headers; ++i) {
+        if (kept.blocks[i].type != whole.blocks[i].type || kept.blocks[i].payload != whole.blocks[i].payload) {
+            return "block " + std::to_string(i) + " differs";
+        }
+    }
+    return "";
+}
+
+// A MAT-file cut short after its first column: the complete file's header
+// and "Info" variables, then "QEL" with that column alone. The matrix is the
+// last variable; its name element stands 40 bytes into it, its row count
+// 32, column count 36, data size 52 and its data from 56 (tag, array
+// flags, dimensions tag, rows, columns, small name element, data tag).
+std::string CutMatFileProblem(const std::string& cut, const std::string& complete)
+{
+    const std::size_t matrix = complete.find(std::string("\x01\x00\x03\x00QEL\x00", 8)) - 40;
+    const std::size_t rowBytes = 8 * qeltest::LeU32(complete, matrix + 32);
+    if (cut.size() != matrix + 56 + rowBytes) {
+        return "a size of " + std::to_string(cut.size()) + " bytes, not " + std::to_string(matrix + 56 + rowBytes);
+    }
+    std::string expected = complete.substr(0, matrix + 56 + rowBytes);
+    const auto put = [&expected](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            expected[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        }
+    };
+    put(matrix + 4, static_cast<std::uint32_t>(48 + rowBytes));   // the matrix element's size
+    put(matrix + 36, 1);                                           // one column
+    put(matrix + 52, static_cast<std::uint32_t>(rowBytes));        // its data size
+    return cut == expected ? "" : "not the header, the variables and the first column";
+}
+
+// A channel's raw file cut short after its first sample: the complete
+// file's header with the rate 0, then that sample.
+std::string CutRawFileProblem(const std::string& cut, const std::string& complete, const std::string& mark,
+                              std::size_t record)
+{
+    const std::size_t rate = complete.find(mark) - 4;
+    const std::string expected =
+        complete.substr(0, rate) + std::string(4, '\0') + complete.substr(rate + 4, mark.size() + record);
+    return cut == expected ? "" : "not the header with rate 0 and the first sample";
+}
+
+std::string CutBinFileProblem(const std::string& cut, const std::string& complete)
+{
+    return CutRawFileProblem(cut, complete, "QEL_BINARY_DATA_2Byte_INT@", 2);
+}
+
+std::string CutBin2FileProblem(const std::string& cut, const std::string& complete)
+{
+    return CutRawFileProblem(cut, complete, "QEL_BINARY_TIME_8Byte_Double_DATA_4Byte_Single@", 12);
+}
+
 const SaveKind KINDS[] = {
     {"bin", &qel::TSaveBinFileThread::ClassInfo, &CancelAtHeader<qel::TSaveBinFileThread>::ClassInfo, ".bin",
-     RawChannels},
+     RawChannels, Listing::Complete, CutBinFileProblem},
     {"bin2", &qel::TSaveBin2FileThread::ClassInfo, &CancelAtHeader<qel::TSaveBin2FileThread>::ClassInfo, ".bin2",
-     RawChannels},
+     RawChannels, Listing::Complete, CutBin2FileProblem},
     {"mat parts", &qel::TSaveMatlabFileThread::ClassInfo, &CancelAtHeader<qel::TSaveMatlabFileThread>::ClassInfo,
-     ".mat", MatlabParts},
+     ".mat", MatlabParts, Listing::None, CutMatFileProblem},
     {"block parts with order files", &qel::TSaveFileThreadQEL57c::ClassInfo,
-     &CancelAtHeader<qel::TSaveFileThreadQEL57c>::ClassInfo, ".qel", BlockPartsWithOrderFiles},
+     &CancelAtHeader<qel::TSaveFileThreadQEL57c>::ClassInfo, ".qel", BlockPartsWithOrderFiles, Listing::Opened,
+     CutBlockFileProblem},
     {"shock parts", &qel::TSaveFileThreadQEL649::ClassInfo, &CancelAtHeader<qel::TSaveFileThreadQEL649>::ClassInfo,
-     ".qshock", ShockParts},
+     ".qshock", ShockParts, Listing::Opened, CutBlockFileProblem},
 };
 
 TEST_F(WholeSetSaveTest, CompleteSaveReplacesEveryFileBeforeReportingThem)
@@ -233,17 +368,21 @@ TEST_F(WholeSetSaveTest, CompleteSaveReplacesEveryFileBeforeReportingThem)
         EXPECT_EQ(Describe(Snapshot()), "new");
         EXPECT_EQ(atFirstReport, "new") << "files are reported once all are in place";
         EXPECT_EQ(Texts(qeltest::LogEntry::SaveInfo), reported);
-        EXPECT_EQ(qel::SaveBufferList.FileList, reported);
+        EXPECT_EQ(qel::SaveBufferList.FileList, kind.listing == Listing::None ? std::vector<std::string>{} : reported);
     }
 }
 
-TEST_F(WholeSetSaveTest, CancelAtAnyFileLeavesEveryFormerFile)
+// A cancel as the save begins file i (a channel's file, or a part after its
+// side files): the files before it are complete, file i is closed with what
+// it holds, and the files after it are not written, so former ones of those
+// names stay. Only the complete files are reported.
+TEST_F(WholeSetSaveTest, CancelAtAnyFileKeepsTheFilesWrittenSoFar)
 {
     for (const SaveKind& kind : KINDS) {
         SCOPED_TRACE(kind.what);
         Reference(kind);
-        const int headers = static_cast<int>(reported.size());
-        for (int cancelAt = 0; cancelAt < headers; ++cancelAt) {
+        const int files = static_cast<int>(reported.size());
+        for (int cancelAt = 0; cancelAt < files; ++cancelAt) {
             SCOPED_TRACE("cancelled at header " + std::to_string(cancelAt));
             ResetSave();
             kind.fill(*this);
@@ -252,9 +391,19 @@ TEST_F(WholeSetSaveTest, CancelAtAnyFileLeavesEveryFormerFile)
                 [cancelAt](qel::TSaveFileThread& saver) { dynamic_cast<CancelPoint&>(saver).CancelAt = cancelAt; });
 
             EXPECT_EQ(FailureCode(), qel::EXC_USER_ABORT);
-            EXPECT_EQ(Describe(Snapshot()), "old");
-            EXPECT_TRUE(Texts(qeltest::LogEntry::SaveInfo).empty());
-            EXPECT_TRUE(qel::SaveBufferList.FileList.empty());
+            const Folder folder = Snapshot();
+            EXPECT_EQ(Marks(folder), ExpectedAfterCancel(cancelAt));
+            const std::string cut = std::filesystem::path(reported[cancelAt]).filename().string();
+            if (folder.contains(cut)) {
+                EXPECT_EQ(kind.cutProblem(folder.at(cut), newFiles.at(cut)), "") << cut;
+            }
+            const std::vector<std::string> before(reported.begin(), reported.begin() + cancelAt);
+            EXPECT_EQ(Texts(qeltest::LogEntry::SaveInfo), before);
+            std::vector<std::string> listed = kind.listing == Listing::None ? std::vector<std::string>{} : before;
+            if (kind.listing == Listing::Opened) {
+                listed.push_back(reported[cancelAt]);
+            }
+            EXPECT_EQ(qel::SaveBufferList.FileList, listed);
             EXPECT_EQ(qel::SaveBufferList.Count(), 0) << "the save list is emptied after a cancel too";
         }
     }
