@@ -74,9 +74,7 @@ void TfrmMain::DirectoryReadFinished()
 
 void TfrmMain::FillRecordTreeStep(int Count)
 {
-    const bool full = DT->FillStep(Count);
-    EnableInfoNext();
-    if (!full) {
+    if (!DT->FillStep(Count)) {
         plat::PostMessage(Handle(), WM_FILL_RECORD_TREE, 0, 0);
     }
 }
@@ -91,7 +89,7 @@ void TfrmMain::WMFillRecordTree(plat::TMessage&)
 
 void TfrmMain::EnableInfoNext()
 {
-    btnInfoOK->SetEnabled(!DT->IsEmpty() && !DT->Filling());
+    btnInfoOK->SetEnabled(!DT->IsEmpty());
 }
 
 void TfrmMain::popSaveDirClick(plat::TObject*)

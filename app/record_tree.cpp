@@ -6,6 +6,7 @@
 #include "foundations/language_switch.h"
 #include "foundations/language_table.h"
 #include "foundations/tick_time.h"
+#include "platform/controls/window_messages.h"
 #include "widgets/tree/dt_header.h"
 #include "widgets/tree/tree_geometry_types.h"
 #include "widgets/tree/tree_options.h"
@@ -229,6 +230,16 @@ void TRecordTree::AddNextRecord()
     ++FAdded;
 }
 
+void TRecordTree::WndProc(plat::TMessage& Message)
+{
+    // Every click on the tree (rows, header, scroll bars) asks it for
+    // activation first; keys reach it only once it has the keyboard.
+    if (FFill && (Message.Msg == plat::WM_MOUSEACTIVATE || Message.Msg == plat::WM_SETFOCUS)) {
+        FinishFill();
+    }
+    TDataStringTree::WndProc(Message);
+}
+
 PDataNode TRecordTree::AddNode(PDataNode Parent, TDTData Data, TCheckType CheckType, bool Checked)
 {
     PDataNode node = AddChild(Parent);
@@ -272,6 +283,7 @@ void TRecordTree::HideLogger(PDataNode Logger)
 
 int TRecordTree::SelectCheckedRecords(TRecInfoList& Records)
 {
+    FinishFill();
     for (int i = 0; i < Records.Count(); ++i) {
         Records.GetItem(i)->Selected = false;
     }
@@ -295,6 +307,7 @@ int TRecordTree::SelectCheckedRecords(TRecInfoList& Records)
 
 std::string TRecordTree::DirectoryList()
 {
+    FinishFill();
     std::string text;
     for (PDataNode logger = GetFirst(); logger != nullptr; logger = GetNextSibling(logger)) {
         const std::string& name = GetNodeData<TDTData>(logger)->Caption;

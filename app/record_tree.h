@@ -55,7 +55,10 @@ public:
     // records, fits the columns and shows the first logger, as the fill in
     // one pass does once all are in; each later one adds the next Count
     // records (at least one). It answers True once every record is in,
-    // which ends the fill. Clear drops a fill under way.
+    // which ends the fill. Whatever reads or changes the whole tree meets
+    // it full: the user's clicks and keys, the keyboard coming to the tree,
+    // the selection rule and the directory list end the fill first. Clear
+    // drops a fill under way.
     void BeginFill(const TRecInfoList& Records, const TExtCard& Card);
     bool FillStep(int Count);
     // The rest of a fill under way, at once.
@@ -79,6 +82,11 @@ public:
     std::string DirectoryList();
 
     const TDTData* NodeData(PDataNode Node) { return GetNodeData<TDTData>(Node); }
+
+protected:
+    // The user's clicks on the tree and the keyboard coming to it end a
+    // fill under way before the tree takes them.
+    void WndProc(plat::TMessage& Message) override;
 
 private:
     struct TFillState;

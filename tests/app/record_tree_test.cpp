@@ -413,7 +413,9 @@ TEST_F(RecordTreeTest, FillingInStepsGivesTheTreeOfTheFillInOnePass)
     EXPECT_EQ(TreeState(tree), inOnePass) << "the program's fill in one go";
 }
 
-TEST_F(RecordTreeTest, RecordPageShowsAfterTheFirstStepAndOkWaitsForTheLast)
+// The page shows after the first step with Next enabled and holding the
+// keyboard, where showing the page puts it, and keeps both to the last step.
+TEST_F(RecordTreeTest, RecordPageShowsAfterTheFirstStepWithNextEnabledAndFocused)
 {
     Start();
     constexpr int RECORDS = 2500;   // more than the window's first step
@@ -425,11 +427,13 @@ TEST_F(RecordTreeTest, RecordPageShowsAfterTheFirstStepAndOkWaitsForTheLast)
     EXPECT_TRUE(Main->DT->Filling());
     EXPECT_LT(Main->DT->FilledRecords(), RECORDS);
     EXPECT_GT(Main->DT->FilledRecords(), 0);
-    EXPECT_FALSE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Focused());
     Pump();
     EXPECT_FALSE(Main->DT->Filling());
     EXPECT_EQ(Main->DT->FilledRecords(), RECORDS);
     EXPECT_TRUE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Focused());
     const std::vector<PDataNode> loggers = Loggers();
     ASSERT_EQ(loggers.size(), 2u);
     EXPECT_EQ(RecordsOf(loggers[0]).size(), 2200u);
