@@ -9,11 +9,13 @@
 #include "card/card_records.h"
 #include "card/thread_status.h"
 #include "foundations/settings.h"
+#include "platform/canvas/pixel_surface.h"
 #include "platform/controls/standard/button.h"
 #include "tools/cardgen/card_generator.h"
 #include "widgets/tree/tree_geometry_types.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -65,6 +67,21 @@ struct TScenario {
     int SelectedLogger;            // every record of this logger (0 first) selected for the data read; -1 none
     bool Exported = false;         // "Save directory list!" chosen: its box is answered
 };
+
+// How many pixels of two pictures of one window differ.
+int DifferentPixels(plat::TPixelSurface& A, plat::TPixelSurface& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height()) {
+        return A.Width() * A.Height();
+    }
+    int different = 0;
+    for (int y = 0; y < A.Height(); ++y) {
+        for (int x = 0; x < A.Width(); ++x) {
+            different += std::memcmp(A.ScanLine(y) + 4 * x, B.ScanLine(y) + 4 * x, 4) != 0 ? 1 : 0;
+        }
+    }
+    return different;
+}
 
 // The first line in which two page states differ, both ways; empty when
 // they are the same.
@@ -355,6 +372,41 @@ TEST_F(RecordPageFillTest, KeysAndClicksDuringTheFillEndAsOnThePageFilledInOnePa
             }
         }
     }
+}
+
+// From the first step on, the window shows the record page as it shows
+// after a fill in one pass (the first screen of rows is whole after the
+// first step on this card), not the progress page with the tree over it.
+TEST_F(RecordPageFillTest, WhileTheTreeFillsTheWindowShowsThePageFilledInOnePass)
+{
+    Start();
+    ReadCard({3, 2300, 197});
+    Main->ShowPage(PAGE_PROGRESS);
+    Pump();
+    ShowRecordPageFilledInOnePass(*Main);
+    Pump();
+    const auto inOnePass = Host->Capture(Main->Handle());
+    Main->ShowPage(PAGE_PROGRESS);
+    Pump();
+    plat::PostMessage(Main->Handle(), WM_CARD_DIR_STATUS, THREAD_FINISHED, 0);
+    // One message at a time, the window painting only what it paints itself.
+    plat::TMsg message;
+    do {
+        ASSERT_TRUE(App->ProcessMessage(message));
+    } while (Main->PageIndex() != PAGE_INFO);
+    int steps = 0;
+    for (;;) {
+        ++steps;
+        EXPECT_EQ(DifferentPixels(*Host->Capture(Main->Handle()), *inOnePass), 0) << "after step " << steps;
+        if (steps == 1) {
+            ASSERT_TRUE(Main->DT->Filling()) << "the first picture is the first step's";
+        }
+        if (!Main->DT->Filling()) {
+            break;
+        }
+        ASSERT_TRUE(App->ProcessMessage(message));
+    }
+    EXPECT_EQ(steps, 2);
 }
 
 } // namespace
