@@ -383,7 +383,8 @@ private:
     void CardReaderStatus(plat::TMessage& Message, plat::PResString Reading, void (TfrmMain::*Finished)());
     void CardReadFailed(std::int32_t Code);
     // The record page shown after the directory read: the record tree fills
-    // in steps, the page painted after the first; OK waits for the last.
+    // in steps, the page shown and painted after the first, Next enabled
+    // with it; what the user does on the tree meets it full.
     void DirectoryReadFinished();
     // One step of that fill; the next is posted until the tree is full.
     void FillRecordTreeStep(int Count);

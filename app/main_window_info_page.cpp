@@ -16,6 +16,8 @@
 #include "platform/controls/standard/menu_item.h"
 #include "platform/controls/standard/panel.h"
 #include "platform/controls/standard/popup_menu.h"
+#include "platform/controls/window_paint.h"
+#include "platform/controls/window_styles.h"
 #include "platform/text_encoding.h"
 #include "widgets/pages/pgc_tab_page.h"
 
@@ -29,6 +31,15 @@ const std::string DIRECTORY_LIST_NAME = "directory list.txt";
 // so that the window paints soon and answers between them.
 constexpr int FIRST_FILL_STEP = 2000;
 constexpr int NEXT_FILL_STEP = 5000;
+
+// Paints now what waits to be painted in Window and every control on it:
+// while the fill's steps keep the queue busy, the message loop paints
+// nothing of itself.
+void PaintNow(plat::HWND Window)
+{
+    plat::RedrawWindow(Window, nullptr, nullptr, plat::RDW_UPDATENOW | plat::RDW_ALLCHILDREN);
+}
+
 } // namespace
 
 void TfrmMain::CreateInfoPage()
@@ -68,15 +79,13 @@ void TfrmMain::DirectoryReadFinished()
     FillRecordTreeStep(FIRST_FILL_STEP);
     ShowPage(PAGE_INFO);
     if (DT->Filling()) {
-        Update();   // the page painted now, not after the whole fill
+        PaintNow(Handle());   // the page painted now, not after the whole fill
     }
 }
 
 void TfrmMain::FillRecordTreeStep(int Count)
 {
-    const bool full = DT->FillStep(Count);
-    EnableInfoNext();
-    if (!full) {
+    if (!DT->FillStep(Count)) {
         plat::PostMessage(Handle(), WM_FILL_RECORD_TREE, 0, 0);
     }
 }
@@ -85,13 +94,13 @@ void TfrmMain::WMFillRecordTree(plat::TMessage&)
 {
     if (DT->Filling()) {
         FillRecordTreeStep(NEXT_FILL_STEP);
-        DT->Update();   // what the step changed on screen, before the next step
+        PaintNow(Handle());   // what changed on screen, before the next step
     }
 }
 
 void TfrmMain::EnableInfoNext()
 {
-    btnInfoOK->SetEnabled(!DT->IsEmpty() && !DT->Filling());
+    btnInfoOK->SetEnabled(!DT->IsEmpty());
 }
 
 void TfrmMain::popSaveDirClick(plat::TObject*)

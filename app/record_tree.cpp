@@ -6,15 +6,15 @@
 #include "foundations/language_switch.h"
 #include "foundations/language_table.h"
 #include "foundations/tick_time.h"
+#include "platform/controls/window_messages.h"
 #include "widgets/tree/dt_header.h"
 #include "widgets/tree/tree_geometry_types.h"
 #include "widgets/tree/tree_options.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cassert>
 #include <limits>
 #include <utility>
-#include <vector>
 
 namespace qel {
 namespace {
@@ -33,12 +33,36 @@ const TColumnDesign COLUMNS[] = {
     {&SPagesColumn, 80},
     {&SPositionColumn, 80},
 };
-constexpr TColumnIndex COLUMN_COUNT = static_cast<TColumnIndex>(std::size(COLUMNS));
 
 std::string LoggerName(std::uint32_t Serial)
 {
     return "QEL" + std::to_string(Serial);
 }
+
+const TCardRecord* CardRecordAt(const TRecInfoList& Records, int Index)
+{
+    return dynamic_cast<const TCardRecord*>(Records.GetItem(Index));
+}
+
+// The runs of one serial number in the record list: each run is one
+// logger node.
+class TSerialRuns {
+public:
+    // True when Serial starts a new run after the serials seen so far.
+    bool Starts(std::uint32_t Serial)
+    {
+        if (FSeen && Serial == FSerial) {
+            return false;
+        }
+        FSeen = true;
+        FSerial = Serial;
+        return true;
+    }
+
+private:
+    bool FSeen = false;        // a serial number was seen
+    std::uint32_t FSerial = 0; // the last one
+};
 
 TDTData RecordData(const TCardRecord& Record, int Index, const TExtCard& Card)
 {
@@ -97,12 +121,10 @@ void TRecordTree::InitInfoTree()
 struct TRecordTree::TFillState {
     const TRecInfoList* Records = nullptr;
     const TExtCard* Card = nullptr;
+    bool LoggersAdded = false;        // the first step is done
     int Next = 0;                     // index of the next record to add
-    PDataNode SelectAll = nullptr;    // parent of the current logger's records
-    bool HaveLogger = false;          // Logger holds the current logger's serial
-    std::uint32_t Logger = 0;
-    bool Shown = false;               // the first logger is shown (after the first step)
-    std::vector<std::int32_t> Widths; // text widths by record index and column; -1 when not measured
+    TSerialRuns Runs;                 // of the records added so far
+    PDataNode Logger = nullptr;       // logger node of the last record added; one per run, in run order
 };
 
 TRecordTree::~TRecordTree() = default;
@@ -110,18 +132,13 @@ TRecordTree::~TRecordTree() = default;
 int TRecordTree::FillRecordTree(const TRecInfoList& Records, const TExtCard& Card)
 {
     BeginFill(Records, Card);
-    FillStep(std::numeric_limits<int>::max());
+    FinishFill();
     return FAdded;
-}
-
-void TRecordTree::EndFill()
-{
-    FFill.reset();
 }
 
 void TRecordTree::Clear()
 {
-    EndFill();
+    FFill.reset();
     TDataStringTree::Clear();
 }
 
@@ -140,88 +157,87 @@ bool TRecordTree::FillStep(int Count)
         return true;
     }
     TFillState& fill = *FFill;
-    const TRecInfoList& records = *fill.Records;
-    const int end = Count >= records.Count() - fill.Next ? records.Count() : fill.Next + std::max(Count, 0);
-    const bool last = end == records.Count();
-    std::vector<PDataNode> added;
+    const int records = fill.Records->Count();
+    const int end = fill.Next + std::min(std::max(Count, 1), records - fill.Next);
     BeginUpdate();
     try {
-        for (; fill.Next < end; ++fill.Next) {
-            const auto* record = dynamic_cast<const TCardRecord*>(records.GetItem(fill.Next));
-            if (record == nullptr) {
-                continue;
-            }
-            if (!fill.HaveLogger || record->SN_CARD != fill.Logger) {
-                fill.HaveLogger = true;
-                fill.Logger = record->SN_CARD;
-                TDTData loggerData;
-                loggerData.Caption = LoggerName(fill.Logger);
-                // The first logger node is the checked one.
-                PDataNode loggerNode = AddNode(nullptr, std::move(loggerData), ctRadioButton, GetFirst() == nullptr);
-                TDTData selectAllData;
-                selectAllData.Caption = LoadLanguageStr(&SSelectAll);
-                fill.SelectAll = AddNode(loggerNode, std::move(selectAllData), ctTriStateCheckBox, false);
-                if (fill.Shown) {
-                    HideLogger(loggerNode);   // as showing the first logger left the others
-                }
-            }
-            PDataNode node = AddNode(fill.SelectAll, RecordData(*record, fill.Next, *fill.Card), ctTriStateCheckBox, false);
-            ++FAdded;
-            if (!last) {
-                added.push_back(node);
-            }
+        const bool first = !fill.LoggersAdded;
+        if (first) {
+            AddLoggers();
+            fill.LoggersAdded = true;
         }
-        if (!fill.Shown && GetFirst() != nullptr) {
-            fill.Shown = true;
+        while (fill.Next < end) {
+            AddNextRecord();
+        }
+        if (first) {
+            // The columns fit the rows shown before the first logger
+            // opens, its logger rows, as after a fill in one pass.
+            Header()->AutoFitColumns();
             selectQelNode(GetFirst());
         }
-        if (last) {
-            // After the first logger is shown, so that the fit sees its records.
-            Header()->AutoFitColumns();
-        } else {
-            MeasureShownRecords(added);
-        }
     } catch (...) {
-        EndFill();
+        FFill.reset();
         EndUpdate();
         throw;
     }
     EndUpdate();
-    if (last) {
-        EndFill();
+    const bool full = fill.Next >= records;
+    if (full) {
+        FFill.reset();
     }
-    return last;
+    return full;
 }
 
-void TRecordTree::MeasureShownRecords(const std::vector<PDataNode>& Nodes)
+void TRecordTree::FinishFill()
+{
+    if (FFill) {
+        FillStep(std::numeric_limits<int>::max());
+    }
+}
+
+void TRecordTree::AddLoggers()
+{
+    const TRecInfoList& records = *FFill->Records;
+    TSerialRuns runs;
+    for (int i = 0; i < records.Count(); ++i) {
+        const TCardRecord* record = CardRecordAt(records, i);
+        if (record == nullptr || !runs.Starts(record->SN_CARD)) {
+            continue;
+        }
+        TDTData loggerData;
+        loggerData.Caption = LoggerName(record->SN_CARD);
+        // The first logger node is the checked one.
+        PDataNode logger = AddNode(nullptr, std::move(loggerData), ctRadioButton, GetFirst() == nullptr);
+        TDTData selectAllData;
+        selectAllData.Caption = LoadLanguageStr(&SSelectAll);
+        AddNode(logger, std::move(selectAllData), ctTriStateCheckBox, false);
+    }
+}
+
+void TRecordTree::AddNextRecord()
 {
     TFillState& fill = *FFill;
-    fill.Widths.resize(static_cast<std::size_t>(fill.Records->Count()) * COLUMN_COUNT, -1);
-    for (PDataNode node : Nodes) {
-        const PDataNode selectAll = node != nullptr ? GetNodeParent(node) : nullptr;
-        const PDataNode logger = selectAll != nullptr ? GetNodeParent(selectAll) : nullptr;
-        if (logger == nullptr || logger->CheckState != csCheckedNormal) {
-            continue;   // only the shown logger's rows are fitted
-        }
-        const std::size_t at = static_cast<std::size_t>(NodeData(node)->rec_no) * COLUMN_COUNT;
-        for (TColumnIndex column = 0; column < COLUMN_COUNT; ++column) {
-            fill.Widths[at + static_cast<std::size_t>(column)] = TDataStringTree::DoGetNodeWidth(node, column);
-        }
+    const int index = fill.Next++;
+    const TCardRecord* record = CardRecordAt(*fill.Records, index);
+    if (record == nullptr) {
+        return;
     }
+    if (fill.Runs.Starts(record->SN_CARD)) {
+        fill.Logger = fill.Logger == nullptr ? GetFirst() : GetNextSibling(fill.Logger);
+    }
+    assert(fill.Logger != nullptr && fill.Logger->FirstChild != nullptr);   // AddLoggers made one per run
+    AddNode(fill.Logger->FirstChild, RecordData(*record, index, *fill.Card), ctTriStateCheckBox, false);
+    ++FAdded;
 }
 
-int TRecordTree::DoGetNodeWidth(PDataNode Node, TColumnIndex Column, plat::TCanvas* Canvas)
+void TRecordTree::WndProc(plat::TMessage& Message)
 {
-    if (FFill && Column >= 0 && Column < COLUMN_COUNT) {
-        const TDTData* data = NodeData(Node);
-        if (data != nullptr && data->rec_no >= 0) {
-            const std::size_t at = static_cast<std::size_t>(data->rec_no) * COLUMN_COUNT + static_cast<std::size_t>(Column);
-            if (at < FFill->Widths.size() && FFill->Widths[at] >= 0) {
-                return FFill->Widths[at];
-            }
-        }
+    // Every click on the tree (rows, header, scroll bars) asks it for
+    // activation first; keys reach it only once it has the keyboard.
+    if (FFill && (Message.Msg == plat::WM_MOUSEACTIVATE || Message.Msg == plat::WM_SETFOCUS)) {
+        FinishFill();
     }
-    return TDataStringTree::DoGetNodeWidth(Node, Column, Canvas);
+    TDataStringTree::WndProc(Message);
 }
 
 PDataNode TRecordTree::AddNode(PDataNode Parent, TDTData Data, TCheckType CheckType, bool Checked)
@@ -267,6 +283,7 @@ void TRecordTree::HideLogger(PDataNode Logger)
 
 int TRecordTree::SelectCheckedRecords(TRecInfoList& Records)
 {
+    FinishFill();
     for (int i = 0; i < Records.Count(); ++i) {
         Records.GetItem(i)->Selected = false;
     }
@@ -290,6 +307,7 @@ int TRecordTree::SelectCheckedRecords(TRecInfoList& Records)
 
 std::string TRecordTree::DirectoryList()
 {
+    FinishFill();
     std::string text;
     for (PDataNode logger = GetFirst(); logger != nullptr; logger = GetNextSibling(logger)) {
         const std::string& name = GetNodeData<TDTData>(logger)->Caption;

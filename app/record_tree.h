@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace qel {
 
@@ -43,21 +42,27 @@ public:
     // Columns, header and options; once, after the language is chosen.
     void InitInfoTree();
     // The tree rebuilt from Records (sorted by logger, then start time),
-    // Card giving the clusters' counts; the first logger checked and shown,
-    // the columns fitted to the rows it shows. Answers the number of record
+    // Card giving the clusters' counts: a logger node with its "Select all"
+    // node for each run of one serial number, a record node per record
+    // under it; the columns fitted to the rows shown then (the logger rows);
+    // the first logger checked and shown. Answers the number of record
     // nodes added.
     int FillRecordTree(const TRecInfoList& Records, const TExtCard& Card);
     // FillRecordTree in steps, so that a window can paint and answer its
     // messages between them. BeginFill clears the tree and keeps the lists
-    // (they must stay as they are until the fill ends); each FillStep adds
-    // the next Count records, shows the first logger after its first step
-    // (later loggers come in hidden, as showing the first leaves them) and
-    // answers True once every record is in and the columns are fitted, which
-    // ends the fill. The tree then holds what FillRecordTree gives. Clear
-    // and EndFill drop a fill under way.
+    // (they must stay as they are until the fill ends). The first FillStep
+    // adds every logger node with its "Select all" node and the first Count
+    // records, fits the columns and shows the first logger, as the fill in
+    // one pass does once all are in; each later one adds the next Count
+    // records (at least one). It answers True once every record is in,
+    // which ends the fill. Whatever reads or changes the whole tree meets
+    // it full: the user's clicks and keys, the keyboard coming to the tree,
+    // the selection rule and the directory list end the fill first. Clear
+    // drops a fill under way.
     void BeginFill(const TRecInfoList& Records, const TExtCard& Card);
     bool FillStep(int Count);
-    void EndFill();
+    // The rest of a fill under way, at once.
+    void FinishFill();
     bool Filling() const { return FFill != nullptr; }
     // Record nodes added by the fill under way or the last one.
     int FilledRecords() const { return FAdded; }
@@ -79,19 +84,20 @@ public:
     const TDTData* NodeData(PDataNode Node) { return GetNodeData<TDTData>(Node); }
 
 protected:
-    // While a fill in steps runs, the text widths its earlier steps measured
-    // for the records of the shown logger, so that the last step's column
-    // fit measures each text once; otherwise the string tree's.
-    int DoGetNodeWidth(PDataNode Node, TColumnIndex Column, plat::TCanvas* Canvas = nullptr) override;
+    // The user's clicks on the tree and the keyboard coming to it end a
+    // fill under way before the tree takes them.
+    void WndProc(plat::TMessage& Message) override;
 
 private:
     struct TFillState;
 
     // A logger node other than the shown one: its records hidden, itself collapsed.
     void HideLogger(PDataNode Logger);
-    // Measures the texts of the shown logger's record nodes among Nodes for
-    // the column fit at the end of the fill.
-    void MeasureShownRecords(const std::vector<PDataNode>& Nodes);
+    // The first step of a fill: a logger node with its "Select all" node for
+    // each run of one serial number in the record list.
+    void AddLoggers();
+    // The record node of the fill's next record, under its logger's "Select all".
+    void AddNextRecord();
     void DTChecked(plat::TObject* Sender, PDataNode Node);
     void DTGetText(plat::TObject* Sender, PDataNode Node, TColumnIndex Column, TDSTTextType TextType,
                    std::string& CellText);

@@ -2,6 +2,7 @@
 // record list, their texts and columns in both languages, showing one
 // logger at a time, the selection rule of Next and the directory list.
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/one_pass_record_fill.h"
 
 #include "app/record_tree.h"
 #include "card/card_records.h"
@@ -68,9 +69,14 @@ protected:
     // tree's margin, the text and its margins on both sides.
     int CellWidthFor(const std::string& Text)
     {
+        return Main->DT->Margin() + 2 * Main->DT->TextMargin() + TextWidth(Text);
+    }
+    // The width of Text in the tree's font.
+    int TextWidth(const std::string& Text)
+    {
         plat::TBitmap bitmap(1, 1, plat::pf32bit);
         bitmap.Canvas()->Font()->Assign(Main->DT->Font());
-        return Main->DT->Margin() + 2 * Main->DT->TextMargin() + bitmap.Canvas()->TextWidth(Text);
+        return bitmap.Canvas()->TextWidth(Text);
     }
     std::string DirectoryListFile() const { return RegSettings.sRegFileDir + "directory list.txt"; }
 
@@ -140,30 +146,41 @@ TEST_F(RecordTreeTest, ColumnsInBothLanguages)
     }
 }
 
-// The columns fit the widest text of the rows the page shows, never
-// narrower than their minimum, and the last takes the width the others leave.
-TEST_F(RecordTreeTest, ColumnsFitTheWidestTextAndTheLastTakesTheRest)
+// The columns fit the rows the tree shows when they are fitted: the logger
+// rows, before the first logger opens. A logger caption wider than the
+// first column widens it, a record's wide cluster count leaves its column
+// at its minimum width, and the last column takes the width the others leave.
+TEST_F(RecordTreeTest, ColumnsFitTheLoggerRowsAndTheLastTakesTheRest)
 {
     Start();
-    AddRecord(1, 3);
-    AddRecord(1, 1000000000000);   // a cluster count wider than the column's 80 pixels
+    TRecordTree& tree = *Main->DT;
+    // The page shown once before: the tree has its window, and with it the
+    // size of its check marks.
+    Main->ShowPage(PAGE_INFO);
+    Pump();
+    const int fontHeight = tree.Font()->Height();
+    tree.Font()->SetHeight(40);
+    AddRecord(4294967295u, 3);
+    AddRecord(4294967295u, 1000000000000);
     AddRecord(2, 1);
     DirectoryReadFinished();
-    TRecordTree& tree = *Main->DT;
     TDataTreeColumns& columns = tree.Header()->Columns();
-    EXPECT_EQ(columns[RECORD_COLUMN]->Width(), 200);
+    const int loggerWidth = Offsets(Loggers()[0])[ofsLabel] + 2 * tree.TextMargin() + TextWidth("QEL4294967295");
+    ASSERT_GT(loggerWidth, 200);
+    EXPECT_EQ(columns[RECORD_COLUMN]->Width(), loggerWidth);
     EXPECT_EQ(columns[START_TIME_COLUMN]->Width(), 150);
-    const int pagesWidth = CellWidthFor("1000000000000");
-    ASSERT_GT(pagesWidth, 80);
-    EXPECT_EQ(columns[PAGES_COLUMN]->Width(), pagesWidth);
-    EXPECT_EQ(columns[POSITION_COLUMN]->Width(), std::max(80, tree.ClientWidth() - 350 - pagesWidth));
-    Shot("record_tree_wide_pages");
+    ASSERT_GT(CellWidthFor("1000000000000"), 80) << "a cluster count wider than its column";
+    EXPECT_EQ(columns[PAGES_COLUMN]->Width(), 80);
+    EXPECT_EQ(columns[POSITION_COLUMN]->Width(), std::max(80, tree.ClientWidth() - loggerWidth - 230));
+    Shot("record_tree_wide_logger");
 
-    // A new fill with short texts only: back to the minimum widths, the
-    // last column filling the client width.
+    // A new fill with the usual font: back to the minimum widths, the last
+    // column filling the client width.
+    tree.Font()->SetHeight(fontHeight);
     RecInfoList.Clear();
     AddRecord(1, 3);
     Main->FillRecordTree();
+    EXPECT_EQ(columns[RECORD_COLUMN]->Width(), 200);
     EXPECT_EQ(columns[PAGES_COLUMN]->Width(), 80);
     EXPECT_EQ(columns[POSITION_COLUMN]->Width(), std::max(80, tree.ClientWidth() - 430));
 }
@@ -362,25 +379,8 @@ TEST_F(RecordTreeTest, ClicksOnTheMarksCheckAndFocusTheTree)
     EXPECT_EQ(tree.SelectCheckedRecords(RecInfoList), 1);
 }
 
-// What a filled tree shows of itself: every node (hidden ones too) with its
-// level, caption, check, visibility and expansion, the selection, the top
-// node and the column widths.
-std::string TreeState(TRecordTree& Tree)
-{
-    std::string state;
-    for (PDataNode node = Tree.GetFirst(); node != nullptr; node = Tree.GetNext(node)) {
-        state += std::to_string(Tree.GetNodeLevel(node)) + " " + Tree.NodeData(node)->Caption + " check " +
-                 std::to_string(static_cast<int>(node->CheckState)) + (node->States.Contains(vsVisible) ? " shown" : " hidden") +
-                 (node->States.Contains(vsExpanded) ? " expanded" : "") + (Tree.GetSelected(node) ? " selected" : "") +
-                 (node == Tree.TopNode() ? " top" : "") + "\n";
-    }
-    for (int column = 0; column < Tree.Header()->Columns().Count(); ++column) {
-        state += "width " + std::to_string(Tree.Header()->Columns()[column]->Width()) + "\n";
-    }
-    return state;
-}
-
-TEST_F(RecordTreeTest, FillingInStepsGivesTheTreeOfOneFill)
+// The fill in steps of any size gives the tree the fill in one pass gives.
+TEST_F(RecordTreeTest, FillingInStepsGivesTheTreeOfTheFillInOnePass)
 {
     Start();
     // Loggers 7, 3, 7 again; the shown logger's widest cluster count comes
@@ -395,8 +395,8 @@ TEST_F(RecordTreeTest, FillingInStepsGivesTheTreeOfOneFill)
     AddRecord(7, 2);
     AddRecord(7, 12345678, 987654321);
     TRecordTree& tree = *Main->DT;
-    ASSERT_EQ(tree.FillRecordTree(RecInfoList, ExtCard), 11);
-    const std::string whole = TreeState(tree);
+    ASSERT_EQ(FillRecordTreeInOnePass(tree), 11);
+    const std::string inOnePass = TreeState(tree);
     for (const int step : {1, 2, 4, 6, 11, 100}) {
         tree.BeginFill(RecInfoList, ExtCard);
         int steps = 1;
@@ -407,11 +407,15 @@ TEST_F(RecordTreeTest, FillingInStepsGivesTheTreeOfOneFill)
         EXPECT_EQ(steps, (11 + step - 1) / step) << step;
         EXPECT_FALSE(tree.Filling()) << step;
         EXPECT_EQ(tree.FilledRecords(), 11) << step;
-        EXPECT_EQ(TreeState(tree), whole) << "steps of " << step;
+        EXPECT_EQ(TreeState(tree), inOnePass) << "steps of " << step;
     }
+    tree.FillRecordTree(RecInfoList, ExtCard);
+    EXPECT_EQ(TreeState(tree), inOnePass) << "the program's fill in one go";
 }
 
-TEST_F(RecordTreeTest, RecordPageShowsAfterTheFirstStepAndOkWaitsForTheLast)
+// The page shows after the first step with Next enabled and holding the
+// keyboard, where showing the page puts it, and keeps both to the last step.
+TEST_F(RecordTreeTest, RecordPageShowsAfterTheFirstStepWithNextEnabledAndFocused)
 {
     Start();
     constexpr int RECORDS = 2500;   // more than the window's first step
@@ -423,11 +427,13 @@ TEST_F(RecordTreeTest, RecordPageShowsAfterTheFirstStepAndOkWaitsForTheLast)
     EXPECT_TRUE(Main->DT->Filling());
     EXPECT_LT(Main->DT->FilledRecords(), RECORDS);
     EXPECT_GT(Main->DT->FilledRecords(), 0);
-    EXPECT_FALSE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Focused());
     Pump();
     EXPECT_FALSE(Main->DT->Filling());
     EXPECT_EQ(Main->DT->FilledRecords(), RECORDS);
     EXPECT_TRUE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Focused());
     const std::vector<PDataNode> loggers = Loggers();
     ASSERT_EQ(loggers.size(), 2u);
     EXPECT_EQ(RecordsOf(loggers[0]).size(), 2200u);
