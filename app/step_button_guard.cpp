@@ -7,7 +7,7 @@
 namespace qel {
 
 TStepButtonGuard::TStepButtonGuard(TfrmMain& Window, plat::TButton& Button)
-    : FWindow(Window), FButton(Button), FPage(Window.PageIndex())
+    : FWindow(Window), FButton(Button), FPage(Window.PageIndex()), FHadFocus(Button.Focused())
 {
     FButton.SetEnabled(false);
 }
@@ -16,6 +16,9 @@ TStepButtonGuard::~TStepButtonGuard()
 {
     if (FWindow.PageIndex() == FPage && !FWindow.WorkerRunning()) {
         FButton.SetEnabled(true);
+        if (FHadFocus && FWindow.ActiveControl() == nullptr && FButton.CanFocus()) {
+            FButton.SetFocus();
+        }
     }
 }
 

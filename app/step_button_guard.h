@@ -2,7 +2,8 @@
 // from its click until the page changes, so a double click starts one step
 // and opens one dialog. When the step ends without leaving the page and
 // without a worker (nothing checked, the dialog cancelled, an error), the
-// guard enables the button again as it goes out of scope.
+// guard enables the button again as it goes out of scope, and gives it back
+// the focus that disabling it took away, unless another control has it now.
 #pragma once
 
 namespace plat {
@@ -23,7 +24,8 @@ public:
 private:
     TfrmMain& FWindow;
     plat::TButton& FButton;
-    int FPage;   // the page the click came from
+    int FPage;         // the page the click came from
+    bool FHadFocus;    // the button had the focus when the step began
 };
 
 } // namespace qel

@@ -212,6 +212,23 @@ TEST_F(WizardStepsTest, ADoubleClickStartsOneReadAndOpensOneDialog)
     EXPECT_EQ(Main->PageIndex(), PAGE_CUT_TIME);
 }
 
+TEST_F(WizardStepsTest, AStepThatStaysOnItsPageLeavesTheFocusOnItsButton)
+{
+    Start();
+    WriteCard();
+    ReadDirectory();
+    Main->btnInfoOK->SetFocus();
+    Host->Key(plat::VK_RETURN);   // no record checked: the read does not start
+    Pump();
+    EXPECT_EQ(Main->PageIndex(), PAGE_INFO);
+    EXPECT_TRUE(Main->btnInfoOK->Enabled());
+    EXPECT_TRUE(Main->btnInfoOK->Focused());
+
+    Host->Key(plat::VK_RETURN);   // and again, from where the focus stayed
+    Pump();
+    EXPECT_TRUE(Main->btnInfoOK->Focused());
+}
+
 TEST_F(WizardStepsTest, AReadWithoutSamplesGoesOnToTheChannelPage)
 {
     Start();
