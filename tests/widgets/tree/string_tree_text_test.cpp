@@ -121,16 +121,16 @@ TEST_F(StringTreeText, NodeWidthIsTheMeasuredTextAndTheMarginsCachedForTheMainCo
     Tree->SetRootNodeCount(3);
     const PDataNode node = Tree->GetFirst();
     const int expected = MeasuredWidth("n0c-1") + 2 * Tree->TextMargin();
-    EXPECT_EQ(Tree->CachedTextWidth(node), 0);
-    EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), expected);
-    EXPECT_EQ(Tree->CachedTextWidth(node), expected);
+    EXPECT_EQ(Tree->CachedTextWidth(node), expected) << "the horizontal range measured the rows on screen";
     Requests = 0;
     EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), expected);
     EXPECT_EQ(Requests, 0) << "the cached width asks for no text";
     Texts = false;
     Tree->SetText(node, 0, "ignored");
     EXPECT_EQ(Tree->CachedTextWidth(node), 0) << "a new text clears the cache";
-    EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), MeasuredWidth("Node") + 2 * Tree->TextMargin());
+    const int renamed = MeasuredWidth("Node") + 2 * Tree->TextMargin();
+    EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), renamed);
+    EXPECT_EQ(Tree->CachedTextWidth(node), renamed) << "measured again when asked";
 }
 
 TEST_F(StringTreeText, WidthCacheIsClearedWhereverTheTextMayChange)
