@@ -1,5 +1,6 @@
 // The platform's own user-visible texts: captions of the standard buttons and
-// of message boxes, replaceable by the language switch like any program text.
+// of message boxes, and the messages of its errors, replaceable by the
+// language switch like any program text.
 #pragma once
 
 #include "platform/resource_strings.h"
@@ -34,5 +35,9 @@ inline constinit const TResString SMsgBoxIgnore{"&Ignorieren"};
 inline constinit const TResString SMsgBoxAll{"&Alle"};
 inline constinit const TResString SMsgBoxNoToAll{"&Alle Nein"};
 inline constinit const TResString SMsgBoxYesToAll{"A&lle Ja"};
+
+// Messages of stream errors.
+inline constinit const TResString SCantWriteResourceStreamError{
+    "In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden"};
 
 } // namespace plat

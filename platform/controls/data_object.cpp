@@ -1,5 +1,5 @@
-// Clipboard formats, memory blocks, media, the format enumerator, advise
-// holders and the block data object.
+// Clipboard formats, memory blocks, media, advise holders and the block
+// data object.
 #include "platform/controls/data_object.h"
 
 #include "platform/messages.h"
@@ -129,39 +129,6 @@ void ReleaseStgMedium(TStgMedium& medium)
     medium = TStgMedium();
 }
 
-HRESULT TFormatEnumerator::Next(unsigned count, TFormatEtc* formats, unsigned* fetched)
-{
-    unsigned copied = 0;
-    while (copied < count && FIndex < FFormats.size()) {
-        formats[copied++] = FFormats[FIndex++];
-    }
-    if (fetched != nullptr) {
-        *fetched = copied;
-    }
-    return copied == count ? S_OK : S_FALSE;
-}
-
-HRESULT TFormatEnumerator::Skip(unsigned count)
-{
-    if (FIndex + count > FFormats.size()) {
-        return S_FALSE;
-    }
-    FIndex += count;
-    return S_OK;
-}
-
-HRESULT TFormatEnumerator::Reset()
-{
-    FIndex = 0;
-    return S_OK;
-}
-
-HRESULT TFormatEnumerator::Clone(std::shared_ptr<IEnumFORMATETC>& copy)
-{
-    copy = std::make_shared<TFormatEnumerator>(FFormats, FIndex);
-    return S_OK;
-}
-
 HRESULT TDataAdviseHolder::Advise(IDataObject* object, const TFormatEtc& format, DWORD advf,
                                   std::shared_ptr<IAdviseSink> sink, DWORD& connection)
 {
@@ -170,25 +137,32 @@ HRESULT TDataAdviseHolder::Advise(IDataObject* object, const TFormatEtc& format,
     }
     (void)object;
     connection = FNextId++;
-    FConnections.push_back(TConnection{connection, format, advf, std::move(sink)});
+    FConnections.push_back(TStatData{format, advf, std::move(sink), connection});
     return S_OK;
 }
 
 HRESULT TDataAdviseHolder::Unadvise(DWORD connection)
 {
-    const auto erased = std::erase_if(FConnections, [&](const TConnection& each) { return each.Id == connection; });
+    const auto erased =
+        std::erase_if(FConnections, [&](const TStatData& each) { return each.dwConnection == connection; });
     return erased > 0 ? S_OK : OLE_E_NOCONNECTION;
+}
+
+HRESULT TDataAdviseHolder::EnumAdvise(std::shared_ptr<IEnumSTATDATA>& enumAdvise)
+{
+    enumAdvise = std::make_shared<TListEnumerator<TStatData>>(FConnections);
+    return S_OK;
 }
 
 HRESULT TDataAdviseHolder::SendOnDataChange(IDataObject* object, DWORD, DWORD)
 {
-    const std::vector<TConnection> connections = FConnections;
-    for (const TConnection& connection : connections) {
+    const std::vector<TStatData> connections = FConnections;
+    for (const TStatData& connection : connections) {
         TStgMedium medium;
-        if ((connection.Advf & ADVF_NODATA) == 0 && object != nullptr) {
-            object->GetData(connection.Format, medium);
+        if ((connection.advf & ADVF_NODATA) == 0 && object != nullptr) {
+            object->GetData(connection.formatetc, medium);
         }
-        connection.Sink->OnDataChange(connection.Format, medium);
+        connection.pAdvSink->OnDataChange(connection.formatetc, medium);
     }
     return S_OK;
 }
@@ -284,6 +258,11 @@ HRESULT TBlockDataObject::DAdvise(const TFormatEtc& format, DWORD advf, std::sha
 HRESULT TBlockDataObject::DUnadvise(DWORD connection)
 {
     return FAdvise.Unadvise(connection);
+}
+
+HRESULT TBlockDataObject::EnumDAdvise(std::shared_ptr<IEnumSTATDATA>& enumAdvise)
+{
+    return FAdvise.EnumAdvise(enumAdvise);
 }
 
 HGLOBAL GetDataBlock(IDataObject& object, CLIPFORMAT format)

@@ -136,30 +136,75 @@ struct TStgMedium {
 // Frees what the medium holds (or drops its reference to the holder).
 void ReleaseStgMedium(TStgMedium& medium);
 
-class IEnumFORMATETC {
+class IAdviseSink;
+
+// One watcher of a data object: the format it watches, how (ADVF_), the
+// sink told of changes and the connection number DAdvise gave it.
+struct TStatData {
+    TFormatEtc formatetc;
+    DWORD advf = 0;
+    std::shared_ptr<IAdviseSink> pAdvSink;
+    DWORD dwConnection = 0;
+};
+
+// Walks a list of items (formats, watchers) from a current index.
+template <class TItem>
+class IEnumerator {
 public:
-    virtual ~IEnumFORMATETC() = default;
-    // Copies up to count formats from the current index; S_OK when count were copied.
-    virtual HRESULT Next(unsigned count, TFormatEtc* formats, unsigned* fetched) = 0;
+    virtual ~IEnumerator() = default;
+    // Copies up to count items from the current index; S_OK when count were copied.
+    virtual HRESULT Next(unsigned count, TItem* items, unsigned* fetched) = 0;
+    // Moves count items on; S_FALSE, not moving, when that passes the end.
     virtual HRESULT Skip(unsigned count) = 0;
     virtual HRESULT Reset() = 0;
-    virtual HRESULT Clone(std::shared_ptr<IEnumFORMATETC>& copy) = 0;
+    // A new enumerator over the same items at the same index.
+    virtual HRESULT Clone(std::shared_ptr<IEnumerator>& copy) = 0;
 };
+using IEnumFORMATETC = IEnumerator<TFormatEtc>;
+using IEnumSTATDATA = IEnumerator<TStatData>;
 
-// An enumerator over a fixed list of formats.
-class TFormatEnumerator final : public IEnumFORMATETC {
+// An enumerator over its own copy of a fixed list.
+template <class TItem>
+class TListEnumerator final : public IEnumerator<TItem> {
 public:
-    explicit TFormatEnumerator(std::vector<TFormatEtc> formats, std::size_t index = 0)
-        : FFormats(std::move(formats)), FIndex(index) {}
-    HRESULT Next(unsigned count, TFormatEtc* formats, unsigned* fetched) override;
-    HRESULT Skip(unsigned count) override;
-    HRESULT Reset() override;
-    HRESULT Clone(std::shared_ptr<IEnumFORMATETC>& copy) override;
+    explicit TListEnumerator(std::vector<TItem> items, std::size_t index = 0)
+        : FItems(std::move(items)), FIndex(index) {}
+
+    HRESULT Next(unsigned count, TItem* items, unsigned* fetched) override
+    {
+        unsigned copied = 0;
+        while (copied < count && FIndex < FItems.size()) {
+            items[copied++] = FItems[FIndex++];
+        }
+        if (fetched != nullptr) {
+            *fetched = copied;
+        }
+        return copied == count ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(unsigned count) override
+    {
+        if (FIndex + count > FItems.size()) {
+            return S_FALSE;
+        }
+        FIndex += count;
+        return S_OK;
+    }
+    HRESULT Reset() override
+    {
+        FIndex = 0;
+        return S_OK;
+    }
+    HRESULT Clone(std::shared_ptr<IEnumerator<TItem>>& copy) override
+    {
+        copy = std::make_shared<TListEnumerator>(FItems, FIndex);
+        return S_OK;
+    }
 
 private:
-    std::vector<TFormatEtc> FFormats;
-    std::size_t FIndex;
+    std::vector<TItem> FItems;
+    std::size_t FIndex;   // the next item Next copies
 };
+using TFormatEnumerator = TListEnumerator<TFormatEtc>;
 
 class IDataObject;
 
@@ -185,6 +230,8 @@ public:
     virtual HRESULT DAdvise(const TFormatEtc& format, DWORD advf, std::shared_ptr<IAdviseSink> sink,
                             DWORD& connection) = 0;
     virtual HRESULT DUnadvise(DWORD connection) = 0;
+    // The watchers of the object (OLE_E_ADVISENOTSUPPORTED when it keeps none).
+    virtual HRESULT EnumDAdvise(std::shared_ptr<IEnumSTATDATA>& enumAdvise) = 0;
 };
 
 // Keeps the sinks that watch a data object (CreateDataAdviseHolder).
@@ -193,17 +240,13 @@ public:
     HRESULT Advise(IDataObject* object, const TFormatEtc& format, DWORD advf, std::shared_ptr<IAdviseSink> sink,
                    DWORD& connection);
     HRESULT Unadvise(DWORD connection);
+    // An enumerator over the connections, in the order they were made.
+    HRESULT EnumAdvise(std::shared_ptr<IEnumSTATDATA>& enumAdvise);
     // Tells every sink; renders the data for those that want it.
     HRESULT SendOnDataChange(IDataObject* object, DWORD reserved, DWORD advf);
 
 private:
-    struct TConnection {
-        DWORD Id;
-        TFormatEtc Format;
-        DWORD Advf;
-        std::shared_ptr<IAdviseSink> Sink;
-    };
-    std::vector<TConnection> FConnections;
+    std::vector<TStatData> FConnections;
     DWORD FNextId = 1;
 };
 
@@ -225,6 +268,7 @@ public:
     HRESULT DAdvise(const TFormatEtc& format, DWORD advf, std::shared_ptr<IAdviseSink> sink,
                     DWORD& connection) override;
     HRESULT DUnadvise(DWORD connection) override;
+    HRESULT EnumDAdvise(std::shared_ptr<IEnumSTATDATA>& enumAdvise) override;
 
 private:
     struct TBlock {

@@ -821,6 +821,11 @@ public:
     plat::TRect GetDisplayRect(PDataNode node, TColumnIndex column, bool textOnly, bool unclipped = false,
                                bool applyCellContentMargin = false);
     plat::TRect GetTreeRect() const;
+    // The rectangle, font and text of a cell's text, for hints and editors;
+    // a tree without texts gives an empty rectangle and text and the tree's
+    // font (font may be null).
+    virtual void GetTextInfo(PDataNode node, TColumnIndex column, plat::TFont* font, plat::TRect& r,
+                             std::string& text);
     // A pixel value at 96 dpi for the control's resolution.
     int ScaledPixels(int pixels) const { return plat::MulDiv(pixels, FCurrentPPI, 96); }
     int CurrentPPI() const { return FCurrentPPI; }

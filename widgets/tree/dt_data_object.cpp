@@ -228,4 +228,13 @@ plat::HRESULT TDTDataObject::DUnadvise(plat::DWORD connection)
     return FAdviseHolder->Unadvise(connection);
 }
 
+plat::HRESULT TDTDataObject::EnumDAdvise(std::shared_ptr<plat::IEnumSTATDATA>& enumAdvise)
+{
+    if (!FAdviseHolder) {
+        enumAdvise.reset();
+        return plat::OLE_E_ADVISENOTSUPPORTED;
+    }
+    return FAdviseHolder->EnumAdvise(enumAdvise);
+}
+
 } // namespace qel

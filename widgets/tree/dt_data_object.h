@@ -38,6 +38,7 @@ public:
     plat::HRESULT DAdvise(const plat::TFormatEtc& format, plat::DWORD advf, std::shared_ptr<plat::IAdviseSink> sink,
                           plat::DWORD& connection) override;
     plat::HRESULT DUnadvise(plat::DWORD connection) override;
+    plat::HRESULT EnumDAdvise(std::shared_ptr<plat::IEnumSTATDATA>& enumAdvise) override;
 
     // Same format, device, aspect and index, and the media share a kind.
     static bool EqualFormatEtc(const plat::TFormatEtc& a, const plat::TFormatEtc& b);

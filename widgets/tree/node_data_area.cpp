@@ -279,17 +279,19 @@ void TBaseDataTree::AdjustTotalCount(PDataNode node, std::int64_t value, bool re
 void TBaseDataTree::AdjustTotalHeight(PDataNode node, std::int64_t value, bool relative)
 {
     const std::int64_t difference = relative ? value : value - node->TotalHeight;
-    if (difference == 0) {
-        return;
-    }
-    for (PDataNode run = node;;) {
-        run->TotalHeight += difference;
-        if (!run->States.Contains(vsVisible) || run == FRoot || run->fParent == nullptr ||
-            !run->fParent->States.Contains(vsExpanded)) {
-            break;
+    if (difference != 0) {
+        for (PDataNode run = node;;) {
+            run->TotalHeight += difference;
+            if (!run->States.Contains(vsVisible) || run == FRoot || run->fParent == nullptr ||
+                !run->fParent->States.Contains(vsExpanded)) {
+                break;
+            }
+            run = run->fParent;
         }
-        run = run->fParent;
     }
+    // Heights measured during a paint reach the range at once: a scroll to
+    // the end then goes all the way.
+    UpdateVerticalRange();
 }
 
 std::int64_t TBaseDataTree::EffectiveOwnHeight(PDataNode node) const

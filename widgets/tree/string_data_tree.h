@@ -86,9 +86,9 @@ public:
     // The height of a cell's text (s, or the cell's own text when empty).
     virtual int ComputeNodeHeight(plat::TCanvas* canvas, PDataNode node, TColumnIndex column,
                                   const std::string& s = {});
-    // The rectangle and font of a cell's text, for hints and editors.
-    virtual void GetTextInfo(PDataNode node, TColumnIndex column, plat::TFont* font, plat::TRect& r,
-                             std::string& text);
+    // The cell's text, its rectangle and its font as the text is painted.
+    void GetTextInfo(PDataNode node, TColumnIndex column, plat::TFont* font, plat::TRect& r,
+                     std::string& text) override;
     plat::TRect InvalidateNode(PDataNode node) override;
     void ReinitNode(PDataNode node, bool recursive, bool forceReinit = false) override;
     void SetChildCount(PDataNode node, std::uint32_t newChildCount) override;

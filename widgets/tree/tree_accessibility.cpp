@@ -8,7 +8,6 @@
 #include "platform/objects/published_property.h"
 #include "platform/text_encoding.h"
 #include "widgets/tree/base_data_tree.h"
-#include "widgets/tree/string_data_tree.h"
 
 #include <algorithm>
 #include <cstring>
@@ -238,10 +237,8 @@ bool TBaseDataTree::TreeViewGetItem(TDTTreeViewItem& item)
     }
     if ((item.Mask & TVIF_TEXT) != 0) {
         std::string text;
-        if (auto* stringTree = dynamic_cast<TCustomDataStringTree*>(this)) {
-            plat::TRect r;
-            stringTree->GetTextInfo(node, NoColumn, nullptr, r, text);
-        }
+        plat::TRect r;
+        GetTextInfo(node, NoColumn, nullptr, r, text);
         CopyText(text, item.Text, item.TextMax);
     }
     return true;

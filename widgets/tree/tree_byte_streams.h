@@ -3,6 +3,7 @@
 // its bytes over and over), and a read-only view of bytes it does not own.
 #pragma once
 
+#include "platform/standard_texts.h"
 #include "platform/streams.h"
 
 #include <algorithm>
@@ -112,13 +113,13 @@ class TTreeReadBlock final : public TTreeByteStream {
 public:
     TTreeReadBlock(const std::uint8_t* bytes, std::int64_t size) : TTreeByteStream(bytes, size) {}
 
-    std::int64_t Write(const void*, std::int64_t) override
+    std::int64_t Write(const void*, std::int64_t) override { RefuseWrite(); }
+    void SetSize(std::int64_t) override { RefuseWrite(); }
+
+private:
+    [[noreturn]] static void RefuseWrite()
     {
-        throw plat::EStreamError("The stream is read-only and cannot be written to.");
-    }
-    void SetSize(std::int64_t) override
-    {
-        throw plat::EStreamError("The stream is read-only and cannot be written to.");
+        throw plat::EStreamError(plat::LoadResString(&plat::SCantWriteResourceStreamError));
     }
 };
 

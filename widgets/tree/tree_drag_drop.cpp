@@ -405,11 +405,6 @@ plat::HRESULT TBaseDataTree::DragEnter(plat::DWORD keyState, plat::TPoint screen
         GetHitTestInfoAt(pt.X, pt.Y, true, hitInfo, shift);
         if (hitInfo.HitNode != nullptr) {
             FDropTargetNode = hitInfo.HitNode;
-            // A drag that enters right over a collapsed parent opens it too.
-            if (FOptions->AutoOptions().Contains(toAutoDropExpand) &&
-                FDropTargetNode->States.Contains(vsHasChildren) && HandleAllocated()) {
-                plat::SetTimer(Handle(), ExpandTimer, FAutoExpandDelay);
-            }
             const plat::TRect r = GetDisplayRect(hitInfo.HitNode, HeaderMainColumn(), false);
             if (hitInfo.HitPositions.Contains(hiOnItemLabel) ||
                 (hitInfo.HitPositions.Contains(hiOnItem) && FOptions->MiscOptions().Contains(toFullRowDrag))) {

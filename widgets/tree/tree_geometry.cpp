@@ -255,6 +255,15 @@ plat::TRect TBaseDataTree::GetTreeRect() const
     return plat::Rect(0, 0, plat::SaturateInt(width), plat::SaturateInt(height));
 }
 
+void TBaseDataTree::GetTextInfo(PDataNode, TColumnIndex, plat::TFont* font, plat::TRect& r, std::string& text)
+{
+    r = plat::Rect(0, 0, 0, 0);
+    text.clear();
+    if (font != nullptr && Font() != nullptr) {
+        font->Assign(Font());
+    }
+}
+
 // ---- hit positions ----
 
 void TBaseDataTree::DetermineHitPositionLTR(THitInfo& hitInfo, int offset, int right, TAlignment alignment)

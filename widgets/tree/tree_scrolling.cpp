@@ -189,7 +189,6 @@ void TBaseDataTree::UpdateRanges()
 void TBaseDataTree::UpdateScrollBars(bool doRepaint)
 {
     if (!HandleAllocated()) {
-        UpdateRanges();
         return;
     }
     UpdateVerticalScrollBar(doRepaint);
@@ -263,9 +262,11 @@ void TBaseDataTree::UpdateVerticalScrollBar(bool doRepaint)
 
 int TBaseDataTree::GetMaxRightExtend()
 {
-    // Only rows on screen count. Rows not yet initialised are left to the
-    // paint that initialises them: a range update must not ask the
-    // application for nodes or heights behind the position cache's back.
+    // Only rows on screen count, down to the first one that reaches below
+    // the control. Rows not initialised yet are initialised on the way, so
+    // a tree without columns has its range as soon as it shows rows.
+    // Heights are taken as they stand: measuring them is the paint's and
+    // the position cache's business.
     const std::int64_t viewTop = -std::int64_t{FOffsetY};
     std::int64_t top = 0;
     PDataNode node = FStates.Contains(tsUseCache) ? FindInPositionCache(viewTop, top) : nullptr;
@@ -277,16 +278,18 @@ int TBaseDataTree::GetMaxRightExtend()
         top += node->fNodeHeight;
         node = GetNextVisibleNoInit(node, true);
     }
-    top -= viewTop;
+    std::int64_t bottom = top - viewTop;
     int result = 0;
     TDTOffsets offsets{};
-    while (node != nullptr && top < Height()) {
-        if (node->States.Contains(vsInitialized)) {
-            GetOffsets(node, offsets, ofsRightOfText, NoColumn);
-            result = std::max(result, offsets[ofsRightOfText]);
+    while (node != nullptr) {
+        Initialized(node);
+        GetOffsets(node, offsets, ofsRightOfText, NoColumn);
+        result = std::max(result, offsets[ofsRightOfText]);
+        bottom += node->fNodeHeight;
+        if (bottom > Height()) {
+            break;
         }
-        top += node->fNodeHeight;
-        node = GetNextVisibleNoInit(node, true);
+        node = GetNextVisible(node, true);
     }
     return result;
 }

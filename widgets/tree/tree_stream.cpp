@@ -107,11 +107,17 @@ void WriteChunkHeader(plat::TStream& stream, std::int32_t type)
 }
 
 // The header's version (after checking its signature), and the count of
-// top-level nodes (unbounded for version 1).
-int ReadStreamHeader(plat::TStream& stream, std::uint32_t& count)
+// top-level nodes (unbounded for version 1). A header shorter than 12
+// bytes is error 2004, or with asBlock the stream's read error; a short
+// count is always the stream's read error.
+int ReadStreamHeader(plat::TStream& stream, std::uint32_t& count, bool asBlock)
 {
     std::uint16_t header[6];
-    ReadExact(stream, header, sizeof header);
+    if (asBlock) {
+        stream.ReadBuffer(header, sizeof header);
+    } else {
+        ReadExact(stream, header, sizeof header);
+    }
     if (header[0] != StreamHeader[0] || header[1] != StreamHeader[1] || header[2] != StreamHeader[2] ||
         header[5] != StreamHeader[5]) {
         StreamError(2002);
@@ -120,7 +126,10 @@ int ReadStreamHeader(plat::TStream& stream, std::uint32_t& count)
     if (version < 1 || version > 3) {
         StreamError(2003);
     }
-    count = version > 1 ? ReadValue<std::uint32_t>(stream) : UINT32_MAX;
+    count = UINT32_MAX;
+    if (version > 1) {
+        stream.ReadBuffer(&count, sizeof count);
+    }
     return version;
 }
 
@@ -240,7 +249,7 @@ void TBaseDataTree::LoadFromStream(plat::TStream& stream)
     }
     Clear();
     std::uint32_t count = 0;
-    const int version = ReadStreamHeader(stream, count);
+    const int version = ReadStreamHeader(stream, count, false);
     BeginUpdate();
     TryFinally([&] { ReadTopLevelNodes(stream, version, count, FRoot); }, [&] { EndUpdate(); });
     DoNodeCopied(nullptr);
@@ -266,7 +275,7 @@ void TBaseDataTree::AddFromStream(plat::TStream& stream, PDataNode targetNode)
         targetNode = FRoot;
     }
     std::uint32_t count = 0;
-    const int version = ReadStreamHeader(stream, count);
+    const int version = ReadStreamHeader(stream, count, true);
     BeginUpdate();
     TryFinally([&] { ReadTopLevelNodes(stream, version, count, targetNode); }, [&] { EndUpdate(); });
     DoNodeCopied(targetNode == FRoot ? nullptr : targetNode);
@@ -287,7 +296,10 @@ void TBaseDataTree::ReadTopLevelNodes(plat::TStream& stream, int version, std::u
             --count;
         }
         if (counted && count > 0) {
-            StreamError(2004);
+            // The stream ended before the nodes its count promised: reading
+            // the next node's anchor fails as every short read does.
+            std::uint8_t anchor[8];
+            stream.ReadBuffer(anchor, sizeof anchor);
         }
     } catch (...) {
         for (auto node = added.rbegin(); node != added.rend(); ++node) {

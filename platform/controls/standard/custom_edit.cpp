@@ -12,6 +12,8 @@
 #include "platform/controls/window_input.h"
 #include "platform/text_encoding.h"
 
+#include <glib.h>
+
 #include <cstdint>
 #include <utility>
 
@@ -22,6 +24,9 @@ PLAT_DEFINE_CLASS(TCustomEdit, TCustomControl,
     Published("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize).Default(true),
     Published("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, {"bsNone", "bsSingle"})
         .Default(bsSingle),
+    Published("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase,
+              {"ecNormal", "ecUpperCase", "ecLowerCase"})
+        .Default(ecNormal),
     Published("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true),
     Published("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0),
     Published("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false),
@@ -83,6 +88,37 @@ bool IsLowSurrogate(char16_t c)
 bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// The text with every character in the letter case, one for one (a pair
+// of surrogates stays a pair, a unit stays a unit), so that positions keep
+// their meaning.
+std::u16string InCase(std::u16string_view text, TEditCharCase charCase)
+{
+    std::u16string result(text);
+    if (charCase == ecNormal) {
+        return result;
+    }
+    const auto cased = [charCase](gunichar c) {
+        return charCase == ecUpperCase ? g_unichar_toupper(c) : g_unichar_tolower(c);
+    };
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const char16_t unit = result[i];
+        if (IsHighSurrogate(unit) && i + 1 < result.size() && IsLowSurrogate(result[i + 1])) {
+            const gunichar c = cased(0x10000 + ((gunichar{unit} - 0xD800) << 10) + (result[i + 1] - 0xDC00));
+            if (c >= 0x10000) {
+                result[i] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                result[i + 1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+            ++i;
+        } else if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
+            const gunichar c = cased(unit);
+            if (c < 0x10000) {
+                result[i] = static_cast<char16_t>(c);
+            }
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -160,6 +196,45 @@ void TCustomEdit::SetBorderStyle(TFormBorderStyle value)
     AdjustHeight();
 }
 
+void TCustomEdit::SetCharCase(TEditCharCase value)
+{
+    if (value == FCharCase) {
+        return;
+    }
+    FCharCase = value;
+    std::u16string cased = InCase(FBuffer, FCharCase);
+    if (cased != FBuffer) {
+        FBuffer = std::move(cased);
+        FText = Utf16ToUtf8(FBuffer);
+        TextLaidOut();
+        Invalidate();
+        Change();
+    }
+}
+
+void TCustomEdit::SetPasswordChar(char16_t value)
+{
+    if (value == FPasswordChar) {
+        return;
+    }
+    FPasswordChar = value;
+    TextLaidOut();
+    ScrollIntoView(FCaret);
+    UpdateCaret();
+    Invalidate();
+}
+
+std::u16string_view TCustomEdit::ShownText() const
+{
+    if (!Masked()) {
+        return FBuffer;
+    }
+    if (FMask.size() != FBuffer.size() || (!FMask.empty() && FMask.front() != FPasswordChar)) {
+        FMask.assign(FBuffer.size(), FPasswordChar);
+    }
+    return FMask;
+}
+
 void TCustomEdit::AdjustHeight()
 {
     if (!FAutoSize || ComponentState().Contains(csLoading) || MultiLine()) {
@@ -217,14 +292,15 @@ void TCustomEdit::ClearSelection()
 
 void TCustomEdit::CopyToClipboard()
 {
-    if (SelLength() > 0) {
+    if (SelLength() > 0 && !Masked()) {
         SetClipboardText(SelText());
     }
 }
 
 void TCustomEdit::CutToClipboard()
 {
-    if (SelLength() == 0 || RefusedReadOnly()) {
+    // A masked text could not reach the clipboard: cutting it would lose it.
+    if (SelLength() == 0 || Masked() || RefusedReadOnly()) {
         return;
     }
     CopyToClipboard();
@@ -252,8 +328,10 @@ bool TCustomEdit::RefusedReadOnly()
     return FReadOnly;
 }
 
-bool TCustomEdit::ReplaceSelection(std::u16string_view text)
+bool TCustomEdit::ReplaceSelection(std::u16string_view given)
 {
+    const std::u16string cased = InCase(given, FCharCase);
+    std::u16string_view text = cased;
     if (!MultiLine()) {
         text = text.substr(0, text.find_first_of(u"\r\n"));
     }
@@ -350,7 +428,7 @@ int TCustomEdit::TextWidthOf(std::u16string_view text)
 TPoint TCustomEdit::CaretPointOf(int index)
 {
     const TRect area = TextArea();
-    const std::u16string_view text = FBuffer;
+    const std::u16string_view text = ShownText();
     const int x = index >= FFirstVisible
                       ? TextWidthOf(text.substr(FFirstVisible, index - FFirstVisible))
                       : -TextWidthOf(text.substr(index, FFirstVisible - index));
@@ -365,7 +443,7 @@ int TCustomEdit::IndexAtPoint(TPoint point)
     if (x < 0) {
         return std::max(FFirstVisible - 1, 0);
     }
-    const std::u16string_view text = FBuffer;
+    const std::u16string_view text = ShownText();
     // Every unit is at least a pixel wide: no index beyond this one can be nearer.
     int low = FFirstVisible;
     int high = static_cast<int>(std::min<std::int64_t>(TextLength(), std::int64_t{FFirstVisible} + x + 1));
@@ -391,7 +469,7 @@ int TCustomEdit::IndexAtPoint(TPoint point)
 void TCustomEdit::ScrollIntoView(int index)
 {
     const int available = std::max(static_cast<int>(TextArea().Width()) - 1, 1);
-    const std::u16string_view text = FBuffer;
+    const std::u16string_view text = ShownText();
     FFirstVisible = std::min(FFirstVisible, TextLength());
     if (index < FFirstVisible) {
         FFirstVisible = index;
@@ -412,12 +490,14 @@ int TCustomEdit::IndexByLines(int index, int lines)
     return index + lines;
 }
 
+// Words are those of the shown text: a masked one is a single word.
 int TCustomEdit::WordLeft(int index) const
 {
-    while (index > 0 && IsBlank(FBuffer[static_cast<std::size_t>(index - 1)])) {
+    const std::u16string_view text = ShownText();
+    while (index > 0 && IsBlank(text[static_cast<std::size_t>(index - 1)])) {
         --index;
     }
-    while (index > 0 && !IsBlank(FBuffer[static_cast<std::size_t>(index - 1)])) {
+    while (index > 0 && !IsBlank(text[static_cast<std::size_t>(index - 1)])) {
         --index;
     }
     return index;
@@ -425,10 +505,11 @@ int TCustomEdit::WordLeft(int index) const
 
 int TCustomEdit::WordRight(int index) const
 {
-    while (index < TextLength() && !IsBlank(FBuffer[static_cast<std::size_t>(index)])) {
+    const std::u16string_view text = ShownText();
+    while (index < TextLength() && !IsBlank(text[static_cast<std::size_t>(index)])) {
         ++index;
     }
-    while (index < TextLength() && IsBlank(FBuffer[static_cast<std::size_t>(index)])) {
+    while (index < TextLength() && IsBlank(text[static_cast<std::size_t>(index)])) {
         ++index;
     }
     return index;
@@ -569,7 +650,7 @@ void TCustomEdit::PaintText(TCanvas& canvas)
 void TCustomEdit::PaintRun(TCanvas& canvas, int start, int end, int x, int y)
 {
     const TRect area = TextArea();
-    const std::u16string_view text = std::u16string_view(FBuffer).substr(start, end - start);
+    const std::u16string_view text = ShownText().substr(start, end - start);
     const bool selection = SelectionShows();
     const int selStart = std::clamp(SelectionStart() - start, 0, static_cast<int>(text.size()));
     const int selEnd = selection ? std::clamp(SelectionEnd() - start, 0, static_cast<int>(text.size())) : selStart;
@@ -643,12 +724,13 @@ void TCustomEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 void TCustomEdit::DblClick()
 {
     FMouseSelecting = false;
+    const std::u16string_view text = ShownText();
     int start = FCaret;
-    while (start > 0 && !IsBlank(FBuffer[static_cast<std::size_t>(start - 1)])) {
+    while (start > 0 && !IsBlank(text[static_cast<std::size_t>(start - 1)])) {
         --start;
     }
     int end = FCaret;
-    while (end < TextLength() && !IsBlank(FBuffer[static_cast<std::size_t>(end)])) {
+    while (end < TextLength() && !IsBlank(text[static_cast<std::size_t>(end)])) {
         ++end;
     }
     FAnchor = start;
@@ -659,7 +741,10 @@ void TCustomEdit::DblClick()
 void TCustomEdit::WMSetText(TMessage& message)
 {
     Inherited(message);
-    FBuffer = Utf8ToUtf16(FText);
+    FBuffer = InCase(Utf8ToUtf16(FText), FCharCase);
+    if (FCharCase != ecNormal) {
+        FText = Utf16ToUtf8(FBuffer);
+    }
     FAnchor = FCaret = 0;
     FFirstVisible = 0;
     FModified = false;

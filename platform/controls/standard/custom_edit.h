@@ -4,7 +4,9 @@
 // clipboard (Ctrl+X/C/V, Shift+Del, Ctrl+Ins, Shift+Ins), refuses changes
 // while read-only (copying still works), and answers the EM_ messages.
 // Typed characters pass KeyPress first (a key set to 0 inserts nothing);
-// the background is the control's Color. TCustomMemo builds its lines on
+// CharCase turns every text that comes in to one letter case, and a
+// PasswordChar masks a single-line text and keeps it off the clipboard.
+// The background is the control's Color. TCustomMemo builds its lines on
 // the hooks below.
 #pragma once
 
@@ -16,6 +18,9 @@
 #include <string_view>
 
 namespace plat {
+
+// The letter case an edit keeps its text in.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class TCustomEdit : public TCustomControl {
     PLAT_CLASS(TCustomEdit, TCustomControl)
@@ -44,6 +49,14 @@ public:
     // bsSingle: a sunken edge; bsNone: none.
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle value);
+    // Upper or lower case: typed, pasted and set text is turned to it, and
+    // the text there is when it changes.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase value);
+    // Not 0: a one-line edit shows this character for every UTF-16 unit of
+    // its text and neither copies nor cuts it to the clipboard.
+    char16_t PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(char16_t value);
 
     // The selection in UTF-16 units; the caret stands at one of its ends.
     int SelStart() const;
@@ -104,6 +117,8 @@ protected:
 
     // ---- for descendants ----
     const std::u16string& Buffer() const { return FBuffer; }
+    // The text as the edit shows and measures it: masked by PasswordChar.
+    std::u16string_view ShownText() const;
     int TextLength() const { return static_cast<int>(FBuffer.size()); }
     int SelectionStart() const { return std::min(FAnchor, FCaret); }
     int SelectionEnd() const { return std::max(FAnchor, FCaret); }
@@ -152,6 +167,8 @@ private:
     bool ReplaceSelection(std::u16string_view text);
     // Refuses a change of a read-only edit with a beep.
     bool RefusedReadOnly();
+    // A masked text stays off the clipboard.
+    bool Masked() const { return FPasswordChar != 0 && !MultiLine(); }
     void EditKey(std::uint16_t key, bool shift, bool control);
     void TypedChar(char16_t c);
     void DeleteBackward();
@@ -172,6 +189,9 @@ private:
     bool FHideSelection = true;
     bool FAutoSize = true;
     TFormBorderStyle FBorderStyle = bsSingle;
+    TEditCharCase FCharCase = ecNormal;
+    char16_t FPasswordChar = 0;
+    mutable std::u16string FMask;   // FPasswordChar repeated over FBuffer's length, made when shown
     TRect FFormatRect;              // the formatting rectangle, client coordinates
     bool FHasFormatRect = false;    // one was set; else the text margins decide
     bool FMouseSelecting = false;   // the left button is held to select

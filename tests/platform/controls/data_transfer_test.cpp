@@ -128,6 +128,11 @@ public:
         return OLE_E_ADVISENOTSUPPORTED;
     }
     HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT EnumDAdvise(std::shared_ptr<IEnumSTATDATA>& enumAdvise) override
+    {
+        enumAdvise.reset();
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
 
 private:
     CLIPFORMAT FBlock;
@@ -202,6 +207,50 @@ TEST(TClipboardAtStartTest, WhatAnotherProgramCopiedBeforeTheStartIsPasteable)
     EXPECT_EQ(GetClipboardText(), "copied earlier");
     SetClipboardText("ours");
     EXPECT_EQ(GetClipboardText(), "ours");
+}
+
+// A sink that counts what it is told.
+class TCountingSink final : public IAdviseSink {
+public:
+    void OnDataChange(const TFormatEtc&, const TStgMedium&) override { ++Changes; }
+    int Changes = 0;
+};
+
+// The watchers of a block object are listed in the order they came, as
+// they stand when the list is taken, and hear of every block put in.
+TEST(TBlockDataObjectTest, ItsWatchersAreListedAndToldOfNewData)
+{
+    TBlockDataObject data;
+    std::shared_ptr<IEnumSTATDATA> watchers;
+    ASSERT_EQ(data.EnumDAdvise(watchers), S_OK);
+    TStatData listed[2];
+    unsigned fetched = 9;
+    EXPECT_EQ(watchers->Next(1, listed, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u) << "nobody watches yet";
+
+    auto sink = std::make_shared<TCountingSink>();
+    DWORD first = 0;
+    DWORD second = 0;
+    ASSERT_EQ(data.DAdvise(TFormatEtc{CF_TEXT}, ADVF_NODATA, sink, first), S_OK);
+    ASSERT_EQ(data.DAdvise(TFormatEtc{CF_UNICODETEXT}, 0, sink, second), S_OK);
+    EXPECT_EQ(data.DAdvise(TFormatEtc{CF_TEXT}, 0, nullptr, second), E_INVALIDARG);
+    ASSERT_EQ(data.EnumDAdvise(watchers), S_OK);
+    ASSERT_EQ(data.DUnadvise(first), S_OK);
+    EXPECT_EQ(watchers->Next(2, listed, &fetched), S_OK);
+    EXPECT_EQ(listed[0].dwConnection, first) << "the list stands as it was taken";
+    EXPECT_EQ(listed[0].formatetc.cfFormat, CF_TEXT);
+    EXPECT_EQ(listed[0].advf, ADVF_NODATA);
+    EXPECT_EQ(listed[1].dwConnection, second);
+    EXPECT_EQ(listed[1].pAdvSink, sink);
+
+    TStgMedium medium;
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = BlockOf("x");
+    ASSERT_EQ(data.SetData(TFormatEtc{CF_TEXT}, medium, false), S_OK);
+    EXPECT_EQ(sink->Changes, 1) << "only the watcher left";
+    ASSERT_EQ(data.EnumDAdvise(watchers), S_OK);
+    EXPECT_EQ(watchers->Next(2, listed, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 1u);
 }
 
 // A drop target that notes every call and answers by the key state.

@@ -1,6 +1,6 @@
 // The string tree's texts: the default text, the order of the text events,
-// static texts, paths, the measured width and the cache of the main
-// column's width with every point that clears it.
+// static texts, paths, a cell's text information, the measured width and
+// the cache of the main column's width with every point that clears it.
 #include "tests/widgets/tree/tree_fixture.h"
 
 #include "platform/canvas/bitmap.h"
@@ -115,22 +115,66 @@ TEST_F(StringTreeText, PathJoinsTheTextsFromTheTopLevelDown)
     EXPECT_EQ(Tree->Path(nullptr, 0, '\\'), "\\");
 }
 
+// Asked through the base tree, a tree without texts answers its font and
+// nothing else; the string tree answers the cell's text, its text
+// rectangle centred on the text's height, and the font OnPaintText paints
+// it in.
+TEST_F(StringTreeText, TextInfoIsTheCellsTextRectangleAndFont)
+{
+    plat::TFont font;
+    font.SetSize(30);
+    plat::TRect r = plat::Rect(1, 2, 3, 4);
+    std::string text = "stale";
+    TBaseDataTree plain(nullptr);
+    plain.Font()->SetSize(11);
+    plain.SetRootNodeCount(1);
+    plain.GetTextInfo(plain.GetFirst(), NoColumn, &font, r, text);
+    EXPECT_EQ(r, plat::Rect(0, 0, 0, 0));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(font.Size(), 11) << "the tree's font";
+    text = "stale";
+    plain.GetTextInfo(plain.GetFirst(), NoColumn, nullptr, r, text);
+    EXPECT_EQ(text, "") << "without a font to fill";
+
+    ShowForm();
+    Tree->SetRootNodeCount(2);
+    const PDataNode node = Tree->GetFirst()->fNextSibling;
+    TBaseDataTree& base = *Tree;
+    font.Assign(Tree->Font());
+    base.GetTextInfo(node, NoColumn, &font, r, text);
+    EXPECT_EQ(text, "n1c-1");
+    const plat::TRect textRect = Tree->GetDisplayRect(node, NoColumn, true, true);
+    EXPECT_EQ(r.Left, textRect.Left);
+    EXPECT_EQ(r.Right, textRect.Right);
+    EXPECT_EQ(r.Top + r.Bottom, textRect.Top + textRect.Bottom) << "centred in the row";
+    EXPECT_LE(r.Height() - Tree->TextHeight(), 1);
+
+    Tree->OnPaintText = [node](plat::TObject*, plat::TCanvas* canvas, PDataNode painted, TColumnIndex, TDSTTextType) {
+        if (painted == node) {
+            canvas->Font()->SetStyle(plat::TFontStyles{plat::fsBold});
+        }
+    };
+    base.GetTextInfo(node, NoColumn, &font, r, text);
+    EXPECT_EQ(font.Style(), plat::TFontStyles{plat::fsBold}) << "the font the text is painted in";
+    EXPECT_EQ(font.Size(), Tree->Font()->Size());
+}
+
 TEST_F(StringTreeText, NodeWidthIsTheMeasuredTextAndTheMarginsCachedForTheMainColumn)
 {
     ShowForm();
     Tree->SetRootNodeCount(3);
     const PDataNode node = Tree->GetFirst();
     const int expected = MeasuredWidth("n0c-1") + 2 * Tree->TextMargin();
-    EXPECT_EQ(Tree->CachedTextWidth(node), 0);
-    EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), expected);
-    EXPECT_EQ(Tree->CachedTextWidth(node), expected);
+    EXPECT_EQ(Tree->CachedTextWidth(node), expected) << "the horizontal range measured the rows on screen";
     Requests = 0;
     EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), expected);
     EXPECT_EQ(Requests, 0) << "the cached width asks for no text";
     Texts = false;
     Tree->SetText(node, 0, "ignored");
     EXPECT_EQ(Tree->CachedTextWidth(node), 0) << "a new text clears the cache";
-    EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), MeasuredWidth("Node") + 2 * Tree->TextMargin());
+    const int renamed = MeasuredWidth("Node") + 2 * Tree->TextMargin();
+    EXPECT_EQ(Tree->GetDisplayRect(node, NoColumn, true).Width(), renamed);
+    EXPECT_EQ(Tree->CachedTextWidth(node), renamed) << "measured again when asked";
 }
 
 TEST_F(StringTreeText, WidthCacheIsClearedWhereverTheTextMayChange)

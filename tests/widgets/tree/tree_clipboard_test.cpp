@@ -1,7 +1,7 @@
 // The clipboard formats of the trees, the tree's data object (formats,
-// queries, stored media, the tree reference, the enumerator), copy, cut,
-// paste and flush through the clipboard, and ProcessOLEData with data
-// from inside and outside.
+// queries, stored media, the tree reference, the enumerators, its
+// watchers), copy, cut, paste and flush through the clipboard, and
+// ProcessOLEData with data from inside and outside.
 #include "tests/widgets/tree/tree_fixture.h"
 
 #include "platform/controls/clipboard.h"
@@ -344,6 +344,74 @@ TEST_F(TreeClipboard, TheDataObjectAnswersQueriesStoresMediaAndEnumerates)
     EXPECT_EQ(object->EnumFormatEtc(plat::DATADIR_SET, none), plat::OLE_S_USEREG);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(object->DUnadvise(1), plat::E_NOTIMPL);
+}
+
+// A sink that records the formats it is told of.
+class TChangeRecorder final : public plat::IAdviseSink {
+public:
+    void OnDataChange(const plat::TFormatEtc& format, const plat::TStgMedium& medium) override
+    {
+        Told.push_back({format.cfFormat, medium.tymed});
+    }
+    std::vector<std::pair<plat::CLIPFORMAT, plat::DWORD>> Told;   // format and the medium it came with
+};
+
+TEST_F(TreeClipboard, TheDataObjectListsItsWatchersOnceOneWatches)
+{
+    auto object = std::make_shared<TDTDataObject>(Tree, false);
+    std::shared_ptr<plat::IEnumSTATDATA> watchers =
+        std::make_shared<plat::TListEnumerator<plat::TStatData>>(std::vector<plat::TStatData>{});
+    EXPECT_EQ(object->EnumDAdvise(watchers), plat::OLE_E_ADVISENOTSUPPORTED) << "no watcher yet";
+    EXPECT_EQ(watchers, nullptr);
+
+    auto first = std::make_shared<TChangeRecorder>();
+    auto second = std::make_shared<TChangeRecorder>();
+    const plat::TFormatEtc stored{0xC9B0};
+    plat::DWORD firstConnection = 0;
+    plat::DWORD secondConnection = 0;
+    ASSERT_EQ(object->DAdvise(stored, 0, first, firstConnection), plat::S_OK);
+    ASSERT_EQ(object->DAdvise(plat::TFormatEtc{0xC9B1}, plat::ADVF_NODATA, second, secondConnection), plat::S_OK);
+    EXPECT_NE(firstConnection, secondConnection);
+
+    ASSERT_EQ(object->EnumDAdvise(watchers), plat::S_OK);
+    plat::TStatData listed[3];
+    unsigned fetched = 0;
+    EXPECT_EQ(watchers->Next(3, listed, &fetched), plat::S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(listed[0].formatetc, stored);
+    EXPECT_EQ(listed[0].advf, 0u);
+    EXPECT_EQ(listed[0].pAdvSink, first);
+    EXPECT_EQ(listed[0].dwConnection, firstConnection);
+    EXPECT_EQ(listed[1].formatetc.cfFormat, 0xC9B1);
+    EXPECT_EQ(listed[1].advf, plat::ADVF_NODATA);
+    EXPECT_EQ(listed[1].pAdvSink, second);
+    EXPECT_EQ(listed[1].dwConnection, secondConnection);
+    // A clone goes on from where its original stands.
+    watchers->Reset();
+    EXPECT_EQ(watchers->Skip(1), plat::S_OK);
+    std::shared_ptr<plat::IEnumSTATDATA> clone;
+    ASSERT_EQ(watchers->Clone(clone), plat::S_OK);
+    EXPECT_EQ(clone->Next(1, listed, &fetched), plat::S_OK);
+    EXPECT_EQ(listed[0].pAdvSink, second);
+
+    // Stored data tells every watcher, with the data only where it was asked for.
+    plat::TStgMedium medium;
+    medium.tymed = plat::TYMED_HGLOBAL;
+    medium.hGlobal = plat::GlobalAlloc(plat::GHND, 2);
+    ASSERT_EQ(object->SetData(stored, medium, false), plat::S_OK);
+    EXPECT_EQ(first->Told, (std::vector<std::pair<plat::CLIPFORMAT, plat::DWORD>>{{0xC9B0, plat::TYMED_HGLOBAL}}));
+    EXPECT_EQ(second->Told, (std::vector<std::pair<plat::CLIPFORMAT, plat::DWORD>>{{0xC9B1, plat::TYMED_NULL}}));
+
+    // A watcher that leaves is no longer listed; the list taken before stays as it was.
+    EXPECT_EQ(object->DUnadvise(firstConnection), plat::S_OK);
+    EXPECT_EQ(object->DUnadvise(firstConnection), plat::OLE_E_NOCONNECTION);
+    std::shared_ptr<plat::IEnumSTATDATA> after;
+    ASSERT_EQ(object->EnumDAdvise(after), plat::S_OK);
+    EXPECT_EQ(after->Next(3, listed, &fetched), plat::S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    EXPECT_EQ(listed[0].dwConnection, secondConnection);
+    watchers->Reset();
+    EXPECT_EQ(watchers->Skip(2), plat::S_OK);
 }
 
 TEST_F(TreeClipboard, TreeDataComesAsAStreamWhenOneIsAskedForElseAsACountedBlock)

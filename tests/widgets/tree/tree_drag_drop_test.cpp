@@ -541,6 +541,16 @@ TEST_F(TreeDragDrop, HoveringOverACollapsedParentExpandsItAfterAutoExpandDelay)
     Host.MouseUp(OnLabel(Target, parent));
     Host.PumpUntilIdle();
 
+    // A drag that enters the tree right over the parent takes it as its
+    // target at once: only moving onto it from another node starts the wait.
+    Target->FullCollapse();
+    expanded.clear();
+    Drag(OnLabel(Source, a), {MoveTo(OnLabel(Target, parent)), MoveTo(OnLabel(Target, parent)),
+                              [this] { Host.AdvanceClock(5000); }, look, [this] { Host.Key(plat::VK_ESCAPE); }});
+    EXPECT_EQ(expanded, std::vector<bool>{false});
+    Host.MouseUp(OnLabel(Target, parent));
+    Host.PumpUntilIdle();
+
     // Without the option nothing opens.
     Target->FullCollapse();
     Target->TreeOptions()->SetAutoOptions(Target->TreeOptions()->AutoOptions() - TDTAutoOptions{toAutoDropExpand});

@@ -7,6 +7,7 @@
 #include "tests/widgets/tree/tree_fixture.h"
 
 #include "platform/canvas/pixel_surface.h"
+#include "platform/controls/clipboard.h"
 #include "platform/controls/standard/custom_edit.h"
 #include "platform/controls/standard/edit_messages.h"
 #include "platform/controls/window_styles.h"
@@ -408,6 +409,42 @@ TEST_F(TreeEditing, TypingReplacesTheSelectedTextAndReturnStoresIt)
     EXPECT_EQ(Texts[CellKey(Nodes[1], 1)], "banana");
     EXPECT_TRUE(Tree->Focused());
     EXPECT_EQ(Edited.size(), 1u);
+}
+
+// The cell editor is the platform's edit: its letter case reaches the
+// stored text, and with a password character it shows the text masked
+// and copies nothing out, yet stores the text whole.
+TEST_F(TreeEditing, TheCellEditorsLetterCaseAndPasswordCharacterReachTheStoredText)
+{
+    struct TCase {
+        plat::TEditCharCase CharCase;
+        char16_t PasswordChar;
+        const char* Stored;
+    };
+    const TCase cases[] = {
+        {plat::ecUpperCase, 0, "BANANA SPLIT"},
+        {plat::ecLowerCase, 0, "banana split"},
+        {plat::ecNormal, u'*', "Banana Split"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        Stored.clear();
+        ASSERT_TRUE(Tree->EditNode(Nodes[1], 1));
+        TDTEdit* edit = Editor();
+        ASSERT_NE(edit, nullptr);
+        edit->SetCharCase(c.CharCase);
+        edit->SetPasswordChar(c.PasswordChar);
+        Type("Banana Split");
+        plat::SetClipboardText("before");
+        Key('A', plat::ModControl);
+        Key('C', plat::ModControl);
+        EXPECT_EQ(plat::GetClipboardText(), c.PasswordChar != 0 ? "before" : c.Stored);
+        if (c.PasswordChar != 0) {
+            SaveShot(*Host.Capture(Form->Handle()), "tree_edit_password");
+        }
+        Key(plat::VK_RETURN);
+        EXPECT_EQ(Stored, std::vector<std::string>{c.Stored});
+    }
 }
 
 TEST_F(TreeEditing, OnlyTheEditedCellLeavesItsTextToTheEditor)

@@ -146,8 +146,16 @@ TEST_F(TreeOptions, VariableNodeHeightReinitialisesTheInitialisedNodes)
 {
     ShowForm();
     Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() - TDTAutoOptions{toAutoSort});
-    Tree->SetRootNodeCount(3);
-    Tree->ValidateNode(Tree->RootNode()->FirstChild, false);
+    // The rows on screen are initialised as the horizontal range is taken;
+    // those below wait, but for the last one.
+    Tree->SetRootNodeCount(100);
+    Tree->ValidateNode(Tree->RootNode()->fLastChild, false);
+    std::size_t initialised = 0;
+    for (PDataNode node : Children(*Tree)) {
+        initialised += node->States.Contains(vsInitialized) ? 1 : 0;
+    }
+    ASSERT_GT(initialised, 1u);
+    ASSERT_LT(initialised, 100u);
     std::vector<bool> reinit;
     Tree->OnInitNode = [&reinit](plat::TObject*, PDataNode, PDataNode, TDataNodeInitStates& states) {
         reinit.push_back(states.Contains(ivsReInit));
@@ -155,7 +163,7 @@ TEST_F(TreeOptions, VariableNodeHeightReinitialisesTheInitialisedNodes)
     std::vector<TDTUpdateState> phases;
     Tree->OnUpdating = [&phases](plat::TObject*, TDTUpdateState state) { phases.push_back(state); };
     Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + TDTMiscOptions{toVariableNodeHeight});
-    EXPECT_EQ(reinit, std::vector<bool>{true}) << "only the one initialised node";
+    EXPECT_EQ(reinit, std::vector<bool>(initialised, true)) << "only the initialised nodes";
     EXPECT_EQ(phases, (std::vector<TDTUpdateState>{usBegin, usEnd}));
 }
 

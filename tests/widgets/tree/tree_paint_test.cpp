@@ -17,6 +17,7 @@
 #include "platform/hosts/headless/headless_host.h"
 #include "widgets/tree/tree_drawing_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -806,6 +807,104 @@ TEST_F(TreeInvalidation, NodeRowsInsideAndOutsideAnUpdate)
     Tree->InvalidateToBottom(Records(0)[0]);
     const plat::TRect fromRow = Tree->GetDisplayRect(Records(0)[0], NoColumn, false);
     EXPECT_EQ(UpdateRegion().Box(), plat::Rect(0, fromRow.Top, Tree->ClientWidth(), Tree->ClientHeight()));
+}
+
+// InvalidateChildren marks the node's row and its children's rows, with
+// recursion every descendant's; without a node the top-level rows (and
+// with recursion all rows). The window gets exactly those rows.
+TEST_F(TreeInvalidation, ChildrenWithAndWithoutRecursionFromANodeAndFromNil)
+{
+    Show();
+    const std::vector<PDataNode> firstLogger = {Loggers[0], SelectAll(0)};
+    std::vector<PDataNode> firstLoggerDeep = firstLogger;
+    for (PDataNode record : Records(0)) {
+        firstLoggerDeep.push_back(record);
+    }
+    struct TCase {
+        const char* name;
+        PDataNode node;
+        bool recursive;
+        std::vector<PDataNode> rows;
+    };
+    const TCase cases[] = {
+        {"a node", Loggers[0], false, firstLogger},
+        {"a node, recursively", Loggers[0], true, firstLoggerDeep},
+        {"nil", nullptr, false, Loggers},
+        {"nil, recursively", nullptr, true, AllNodes(*Tree)},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Host.PumpUntilIdle();
+        Tree->NodeInvalidations.clear();
+        Tree->InvalidateChildren(each.node, each.recursive);
+        std::vector<PDataNode> invalidated;
+        for (const auto& [node, count] : Tree->NodeInvalidations) {
+            invalidated.push_back(node);
+        }
+        std::vector<PDataNode> expected = each.rows;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(invalidated, expected);
+        plat::TRegion rows;
+        for (PDataNode node : each.rows) {
+            const plat::TRect row = plat::IntersectRect(Tree->GetDisplayRect(node, NoColumn, false), Tree->ClientRect());
+            rows.Combine(rows, plat::TRegion(row), plat::RGN_OR);
+        }
+        EXPECT_FALSE(rows.IsEmpty());
+        EXPECT_TRUE(UpdateRegion() == rows);
+    }
+}
+
+// A node not yet initialised is initialised first, and children it has but
+// that are not made yet are made, so that their rows are asked for too.
+TEST_F(TreeInvalidation, ChildrenOfANodeNotYetInitialisedAreMadeFirst)
+{
+    Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() - TDTAutoOptions{toAutoSort});
+    const PDataNode parent = Records(0)[0];
+    Tree->SetChildCount(parent, 1);
+    const PDataNode fresh = parent->FirstChild;
+    Tree->OnInitNode = [fresh](plat::TObject*, PDataNode, PDataNode node, TDataNodeInitStates& states) {
+        if (node == fresh) {
+            states.Include(ivsHasChildren);
+        }
+    };
+    Tree->OnInitChildren = +[](plat::TObject*, PDataNode, std::uint32_t& count) { count = 2; };
+    Show();
+    ASSERT_FALSE(fresh->States.Contains(vsInitialized));
+    Tree->NodeInvalidations.clear();
+    Tree->InvalidateChildren(fresh, false);
+    EXPECT_TRUE(fresh->States.Contains(vsInitialized));
+    ASSERT_EQ(fresh->fChildCount, 2u);
+    EXPECT_EQ(Tree->NodeInvalidations.size(), 3u);
+    EXPECT_EQ(Tree->NodeInvalidations.count(fresh), 1u);
+    for (PDataNode child : Children(*Tree, fresh)) {
+        EXPECT_EQ(Tree->NodeInvalidations.count(child), 1u);
+    }
+}
+
+// RepaintNode paints the node's row before it returns: no paint message
+// waits, and only that row's cells were drawn.
+TEST_F(TreeInvalidation, ARepaintedNodeIsPaintedAtOnce)
+{
+    Show();
+    const PDataNode record = Records(0)[1];
+    ASSERT_LT(Tree->GetDisplayRect(record, NoColumn, false).Bottom, Tree->ClientHeight());
+    Host.PumpUntilIdle();
+    Drawn.clear();
+    DrawCalls = 0;
+    Tree->RepaintNode(record);
+    EXPECT_GT(DrawCalls, 0);
+    for (const auto& [cell, text] : Drawn) {
+        EXPECT_EQ(cell.first, record) << "column " << cell.second << ": " << text;
+    }
+    EXPECT_EQ(DrawnText(record, 0), "2");
+    EXPECT_TRUE(UpdateRegion().IsEmpty()) << "nothing left to paint";
+
+    // Nil and the hidden root have no row: nothing is painted.
+    for (PDataNode none : {PDataNode{nullptr}, Tree->RootNode()}) {
+        DrawCalls = 0;
+        Tree->RepaintNode(none);
+        EXPECT_EQ(DrawCalls, 0);
+    }
 }
 
 TEST_F(TreeInvalidation, ARecordsCheckClickMarksTheChangedRowsOnceTheUpdateEnds)

@@ -109,6 +109,43 @@ TEST_F(TreeScrolling, VerticalBarShowsTheRangeAndFollowsTheOffset)
     }
 }
 
+// Without columns the horizontal range is the widest row on screen, taken
+// as soon as the rows are there: rows not initialised yet are initialised
+// for it, those below the screen are not.
+TEST_F(TreeScrolling, AFilledTreeWithoutColumnsHasItsHorizontalRangeAtOnce)
+{
+    Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() - TDTAutoOptions{toAutoSort});
+    ShowForm();
+    const int wide = Tree->ClientWidth() + 200;
+    Tree->NodeWidth = [wide](PDataNode node, TColumnIndex) { return node->fIndex == 2 ? wide : 40; };
+    Tree->SetRootNodeCount(100);
+    const PDataNode widest = RootChild(2);
+    EXPECT_TRUE(widest->States.Contains(vsInitialized));
+    EXPECT_EQ(Tree->RangeX(), Tree->GetOffset(ofsRightOfText, widest));
+    EXPECT_EQ(HorizontalBar().Max, Tree->RangeX()) << "the bar shows the range";
+    EXPECT_FALSE(plat::WindowScrollBarRect(Tree->Handle(), plat::SB_HORZ).IsEmpty());
+    const PDataNode below = RootChild(99);
+    EXPECT_FALSE(below->States.Contains(vsInitialized)) << "only rows on screen count";
+
+    // Scrolled down, the wide row is gone from the screen and so from the range.
+    Tree->SetOffsetY(-50 * Tree->DefaultNodeHeight());
+    EXPECT_EQ(Tree->RangeX(), Tree->GetOffset(ofsRightOfText, RootChild(50)));
+    EXPECT_TRUE(RootChild(50)->States.Contains(vsInitialized));
+}
+
+// Rows measured by a paint change the vertical range at once, so a scroll
+// to the end reaches the last row's bottom.
+TEST_F(TreeScrolling, HeightsMeasuredByAPaintReachTheVerticalRangeAtOnce)
+{
+    Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + TDTMiscOptions{toVariableNodeHeight});
+    Tree->OnMeasureItem = +[](plat::TObject*, plat::TCanvas*, PDataNode, TDimension& height) { height = 40; };
+    ShowRows(50);
+    const std::int64_t total = Tree->RootNode()->TotalHeight - Tree->RootNode()->fNodeHeight;
+    ASSERT_GT(total, 50 * Row) << "the rows the paint showed are taller now";
+    Tree->SetOffsetY(INT32_MIN);
+    EXPECT_EQ(Tree->OffsetY(), Tree->ClientHeight() - total);
+}
+
 TEST_F(TreeScrolling, TopNodeOpensACollapsedBranchAndTakesTheTopRow)
 {
     ShowRows(10);

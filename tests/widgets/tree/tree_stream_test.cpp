@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace qel::tree_test {
 namespace {
@@ -104,13 +105,19 @@ void Load(TBaseDataTree& tree, const TBytes& bytes, bool add = false, PDataNode 
     }
 }
 
-// The help context of the error a load raises; 0 when it raises none.
+// What LoadError answers for the stream's own read error.
+constexpr int ReadError = -1;
+
+// The help context of the error a load raises, ReadError for the stream's
+// read error; 0 when it raises none.
 int LoadError(TBaseDataTree& tree, const TBytes& bytes, bool add = false, PDataNode target = nullptr)
 {
     try {
         Load(tree, bytes, add, target);
     } catch (const EDataTreeError& error) {
         return error.HelpContext();
+    } catch (const plat::EReadError&) {
+        return ReadError;
     }
     return 0;
 }
@@ -277,18 +284,21 @@ TEST_F(TreeStream, TheCasesOfTheReader)
         const char* name;
         TBytes bytes;
         std::uint32_t topLevel;   // nodes after a load without error
-        int error;                // help context, 0 for none
+        int error;                // help context, ReadError, 0 for none
+        bool add = false;         // AddFromStream instead of LoadFromStream
     };
     const TBytes leaf = Node(Body(0, 18, Initialized | Visible));
+    const auto cut = [](TBytes bytes, std::size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    TBytes wrongSignature = Header(3, 0);
+    wrongSignature[2] = 0x45;
     const std::vector<TCase> cases = {
         {"a header whose fifth unit is not a space", Concat({Header(3, 1, 0x7777), leaf}), 1, 0},
         {"version 0", Concat({Header(0, 0), leaf}), 0, 2003},
         {"version 4", Concat({Header(4, 1), leaf}), 0, 2003},
-        {"a wrong signature", [] {
-             TBytes bytes = Header(3, 0);
-             bytes[2] = 0x45;
-             return bytes;
-         }(), 0, 2002},
+        {"a wrong signature", wrongSignature, 0, 2002},
         {"a version-1 stream runs to its end",
          [] {
              // Version 1: 11-byte bodies, the states a byte (bit 7: selected).
@@ -301,8 +311,13 @@ TEST_F(TreeStream, TheCasesOfTheReader)
          }(), 3, 0},
         {"a chunk of an unknown type is skipped",
          Concat({Header(3, 1), Node(Body(0, 18, Initialized | Visible), {}, Chunk(77, TBytes(5, 0xEE)))}), 1, 0},
-        {"a count the stream ends before", Concat({Header(3, 3), leaf, leaf}), 2, 2004},
+        {"a count the stream ends before", Concat({Header(3, 3), leaf, leaf}), 2, ReadError},
+        {"a count cut short", cut(Header(3, 0), 14), 0, ReadError},
         {"a short header", TBytes{0x45, 0x20, 0x44}, 0, 2004},
+        {"a short header added", TBytes{0x45, 0x20, 0x44}, 0, ReadError, true},
+        {"a count cut short added", cut(Header(2, 0), 13), 0, ReadError, true},
+        {"a wrong signature added", wrongSignature, 0, 2002, true},
+        {"version 4 added", Concat({Header(4, 1), leaf}), 0, 2003, true},
         {"a negative chunk size", Concat({Header(3, 1), {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}), 1, 2006},
         {"an anchor beyond the stream", Concat({Header(3, 1), {1, 0, 0, 0, 100, 0, 0, 0}}), 1, 2006},
         {"a chunk beyond its anchor",
@@ -324,7 +339,7 @@ TEST_F(TreeStream, TheCasesOfTheReader)
     for (const TCase& each : cases) {
         SCOPED_TRACE(each.name);
         TBaseDataTree tree(nullptr);
-        EXPECT_EQ(LoadError(tree, each.bytes), each.error);
+        EXPECT_EQ(LoadError(tree, each.bytes, each.add), each.error);
         // A stream that fails takes back what it brought.
         EXPECT_EQ(tree.RootNodeCount(), each.error == 0 ? each.topLevel : 0u);
         EXPECT_EQ(CheckInvariants(tree), "");
@@ -531,8 +546,16 @@ TEST(TreeByteStreams, WritesFillGapsReadsStopAtTheSizeAndTheBlockIsReadOnly)
     EXPECT_EQ(read[0], 3);
     block.SetPosition(10);
     EXPECT_EQ(block.Read(read, 1), 0);
-    EXPECT_THROW(block.Write(bytes, 1), plat::EStreamError);
-    EXPECT_THROW(block.SetSize(1), plat::EStreamError);
+    for (const auto& write : std::vector<std::function<void()>>{[&] { block.Write(bytes, 1); },
+                                                                 [&] { block.SetSize(1); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "the block took a write";
+        } catch (const plat::EStreamError& error) {
+            EXPECT_STREQ(error.what(), "In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden");
+        }
+    }
+    EXPECT_EQ(block.Size(), 3);
     EXPECT_THROW(block.Seek(-1, plat::soBeginning), plat::EStreamError);
 }
 

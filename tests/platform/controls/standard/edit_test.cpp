@@ -1,6 +1,7 @@
 // The single-line edit on the headless host: typing, selecting, the
-// clipboard keys, MaxLength, read-only, KeyPress and key-down handlers,
-// the edit messages and its background colour.
+// clipboard keys, MaxLength, read-only, letter case, password masking,
+// KeyPress and key-down handlers, the edit messages and its background
+// colour.
 #include "tests/platform/controls/standard/standard_fixture.h"
 
 #include "platform/controls/caret.h"
@@ -8,6 +9,11 @@
 #include "platform/controls/standard/custom_edit.h"
 #include "platform/controls/standard/edit_messages.h"
 #include "platform/controls/virtual_keys.h"
+#include "platform/canvas/pixel_surface.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace plat::test {
 namespace {
@@ -34,6 +40,21 @@ protected:
     {
         Host.TypeText(text);
         Pump();
+    }
+    // The colours of a control's client area as the screen shows it.
+    std::vector<std::uint32_t> ClientPixels(TControl* control)
+    {
+        Pump();
+        const auto screen = Host.CaptureScreen();
+        const TPoint origin = control->ClientToScreen(Point(0, 0));
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < control->ClientHeight(); ++y) {
+            const std::uint8_t* row = screen->ScanLine(origin.Y + y) + 4 * origin.X;
+            for (int x = 0; x < control->ClientWidth(); ++x) {
+                pixels.push_back(row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16));
+            }
+        }
+        return pixels;
     }
 
     TForm* Form = nullptr;
@@ -104,6 +125,99 @@ TEST_F(TEditTest, CutCopyAndPasteGoThroughTheClipboardByEveryKey)
     SetClipboardText("first\r\nsecond");
     Keys({'V'}, ModControl);
     EXPECT_EQ(Edit->Text(), "first");
+}
+
+// Typed, pasted and set text takes the edit's letter case, one character
+// for one (beyond the basic plane too); a new case turns the text there.
+TEST_F(TEditTest, CharCaseTurnsTypedPastedAndSetText)
+{
+    struct TCase {
+        TEditCharCase CharCase;
+        const char* Typed;     // after typing "Abc äÖß 𐐨"
+        const char* Pasted;    // after pasting "xY" at the end
+        const char* Set;       // after setting "MiXed"
+    };
+    const TCase cases[] = {
+        {ecNormal, "Abc äÖß 𐐨", "Abc äÖß 𐐨xY", "MiXed"},
+        {ecUpperCase, "ABC ÄÖß 𐐀", "ABC ÄÖß 𐐀XY", "MIXED"},
+        {ecLowerCase, "abc äöß 𐐨", "abc äöß 𐐨xy", "mixed"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.CharCase);
+        Edit->SetCharCase(c.CharCase);
+        Edit->Clear();
+        Type("Abc äÖß 𐐨");
+        EXPECT_EQ(Edit->Text(), c.Typed);
+        EXPECT_EQ(Edit->CaretPosition(), 10) << "as many units as typed";
+        SetClipboardText("xY");
+        Keys({'V'}, ModControl);
+        EXPECT_EQ(Edit->Text(), c.Pasted);
+        Edit->SetText("MiXed");
+        EXPECT_EQ(Edit->Text(), c.Set);
+    }
+
+    int changes = 0;
+    Edit->OnChange = [&](TObject*) { ++changes; };
+    Edit->SetCharCase(ecNormal);
+    Edit->SetText("Keep Me");
+    Edit->SetSelStart(5);
+    changes = 0;
+    Edit->SetCharCase(ecUpperCase);
+    EXPECT_EQ(Edit->Text(), "KEEP ME") << "the text there takes the new case";
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Edit->SelStart(), 5);
+    Edit->SetCharCase(ecNormal);
+    EXPECT_EQ(Edit->Text(), "KEEP ME") << "back to normal keeps the text";
+    EXPECT_EQ(changes, 1);
+}
+
+// A password character shows for every unit of the text, which stays
+// whole; nothing of it reaches the clipboard, nor is it lost by a cut.
+TEST_F(TEditTest, APasswordCharacterMasksTheTextAndCopiesNothingOut)
+{
+    auto* third = Place<TEdit>(Form, "Third", Rect(10, 70, 210, 91));
+    Edit->SetPasswordChar(u'*');
+    Type("se cret");
+    EXPECT_EQ(Edit->Text(), "se cret");
+    Keys({VK_LEFT}, ModControl);
+    EXPECT_EQ(Edit->CaretPosition(), 0) << "a masked text is one word";
+
+    Keys({VK_END});
+    Keys({VK_HOME}, ModShift);
+    ASSERT_EQ(Edit->SelLength(), 7);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const TCase cases[] = {
+        {"Ctrl+C", [&] { Keys({'C'}, ModControl); }},
+        {"Ctrl+Insert", [&] { Keys({VK_INSERT}, ModControl); }},
+        {"Ctrl+X", [&] { Keys({'X'}, ModControl); }},
+        {"Shift+Delete", [&] { Keys({VK_DELETE}, ModShift); }},
+        {"WM_COPY", [&] { SendMessage(Edit->Handle(), WM_COPY, 0, 0); }},
+        {"WM_CUT", [&] { SendMessage(Edit->Handle(), WM_CUT, 0, 0); }},
+    };
+    for (const TCase& c : cases) {
+        SetClipboardText("XY");
+        c.Act();
+        EXPECT_EQ(GetClipboardText(), "XY") << c.Name;
+        EXPECT_EQ(Edit->Text(), "se cret") << c.Name;
+        EXPECT_EQ(Edit->SelLength(), 7) << c.Name;
+    }
+    Keys({'V'}, ModControl);
+    EXPECT_EQ(Edit->Text(), "XY") << "pasting in still works";
+    Edit->SetText("se cret");
+
+    // It looks like an edit holding as many stars.
+    Other->SetText("*******");
+    third->SetFocus();
+    Pump();
+    Shot(Form->Handle(), "edit_password");
+    EXPECT_EQ(ClientPixels(Edit), ClientPixels(Other));
+    Other->SetText("se cret");
+    EXPECT_NE(ClientPixels(Edit), ClientPixels(Other)) << "the plain text looks otherwise";
+    Edit->SetPasswordChar(0);
+    EXPECT_EQ(ClientPixels(Edit), ClientPixels(Other)) << "without the character the text shows";
 }
 
 TEST_F(TEditTest, MaxLengthStopsTypingAndCutsAMegabytePaste)
