@@ -40,10 +40,9 @@ TEST_F(TBiDiModeTest, TheModeFollowsTheParentUntilAControlSetsItsOwn)
     TSpyControl* panel = NewSpy(form, "Panel", Rect(10, 10, 200, 100));
     auto* inner = Place(new TCaptionWriter(form), panel, Rect(5, 5, 50, 30));
     TSpyControl* own = NewSpy(form, "Own", Rect(10, 120, 200, 200));
-    own->SetBiDiMode(bdLeftToRight);
     own->SetBiDiMode(bdRightToLeftNoAlign);
-    own->SetBiDiMode(bdLeftToRight);
     EXPECT_FALSE(own->ParentBiDiMode()) << "a mode of its own";
+    own->SetBiDiMode(bdLeftToRight);
 
     form->SetBiDiMode(bdRightToLeftReadingOnly);
     EXPECT_EQ(panel->BiDiMode(), bdRightToLeftReadingOnly);
