@@ -24,6 +24,11 @@ void TCanvas::SetHandle(TDeviceContext* handle)
     FPenSelected = FBrushSelected = FFontSelected = false;
 }
 
+TCanvasOrientation TCanvas::CanvasOrientation() const
+{
+    return FHandle != nullptr && (FHandle->GetLayout() & LAYOUT_RTL) ? coRightToLeft : coLeftToRight;
+}
+
 void TCanvas::PenChanged(TObject*)
 {
     FPenSelected = false;

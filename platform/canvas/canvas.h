@@ -14,6 +14,8 @@ namespace plat {
 
 class TGraphic;
 
+enum TCanvasOrientation : std::uint8_t { coLeftToRight, coRightToLeft };
+
 class TCanvas : public TPersistent {
     PLAT_CLASS(TCanvas, TPersistent)
 public:
@@ -25,6 +27,8 @@ public:
     // Binds another context; the attributes are selected into it afresh.
     void SetHandle(TDeviceContext* handle);
     bool HandleAllocated() const { return FHandle != nullptr; }
+    // Right to left while the context has a right-to-left layout.
+    TCanvasOrientation CanvasOrientation() const;
 
     TPen* Pen() const { return FPen.get(); }
     TBrush* Brush() const { return FBrush.get(); }

@@ -22,6 +22,8 @@ struct TDCState {
     int PolyFillMode = ALTERNATE;
     int ArcDirection = AD_COUNTERCLOCKWISE;
     int CharExtra = 0;
+    std::uint32_t Layout = 0;         // LAYOUT_RTL: text reads right to left
+    int GraphicsMode = GM_COMPATIBLE; // GM_ADVANCED: glyphs turn by the font's orientation
     TPoint BrushOrg;
     TPoint Position;
     TDCClip Clip;                     // logical coordinates

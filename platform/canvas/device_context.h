@@ -56,6 +56,16 @@ public:
     virtual int SetArcDirection(int direction) = 0;
     virtual int SetTextCharacterExtra(int extra) = 0;
     virtual int GetTextCharacterExtra() const = 0;
+    // LAYOUT_RTL makes every text of the context read right to left, as
+    // though it carried the right-to-left reading flag; coordinates are not
+    // mirrored. Answers the former layout.
+    virtual std::uint32_t SetLayout(std::uint32_t layout) = 0;
+    virtual std::uint32_t GetLayout() const = 0;
+    // In GM_ADVANCED a font's orientation turns each glyph about its origin
+    // while the line runs at the escapement; in GM_COMPATIBLE glyphs follow
+    // the line. Answers the former mode, 0 for a mode that is neither.
+    virtual int SetGraphicsMode(int mode) = 0;
+    virtual int GetGraphicsMode() const = 0;
     virtual TPoint SetBrushOrg(int x, int y) = 0;
     virtual TPoint MoveTo(int x, int y) = 0;
     virtual TPoint CurrentPosition() const = 0;
@@ -114,7 +124,9 @@ public:
     virtual int SelectClipPath(int mode) = 0;
     virtual TRegion PathToRegion() = 0;
 
-    // Text (UTF-8).
+    // Text (UTF-8). A text reads right to left with TA_RTLREADING in the
+    // alignment, ETO_RTLREADING in the options, DT_RTLREADING in the format
+    // or a right-to-left layout; its width is the same in either order.
     virtual TTextMetric GetTextMetrics() = 0;
     virtual TSize GetTextExtent(std::string_view text) = 0;
     virtual void TextOut(int x, int y, std::string_view text) = 0;

@@ -1,6 +1,7 @@
 // DrawText: the text is split into lines (at line breaks, and at spaces with
 // DT_WORDBREAK), each line cut with an ellipsis where asked, then every line
-// is written with ExtTextOut and the prefixed character underlined.
+// is written with ExtTextOut (right to left with DT_RTLREADING) and the
+// prefixed character underlined.
 #include "platform/canvas/draw_text.h"
 
 #include "platform/canvas/utf8_text.h"
@@ -207,8 +208,11 @@ int DrawTextOn(TDeviceContext& dc, std::string_view text, TRect& rect, std::uint
     else if (singleLine && (format & DT_BOTTOM))
         top = std::int64_t{rect.Bottom} - lineHeight;
 
-    const std::uint32_t savedAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
+    // Lines are placed from their left ends; the reading order stays.
+    const std::uint32_t savedAlign = dc.SetTextAlign(TA_LEFT | TA_TOP | (dc.GetTextAlign() & TA_RTLREADING));
     const bool clip = !(format & DT_NOCLIP);
+    const std::uint32_t options =
+        (clip ? std::uint32_t{ETO_CLIPPED} : 0u) | ((format & DT_RTLREADING) ? std::uint32_t{ETO_RTLREADING} : 0u);
     for (const TTextLine& line : lines) {
         const int lineWidth = dc.GetTextExtent(line.Text).cx;
         std::int64_t left = rect.Left;
@@ -219,7 +223,7 @@ int DrawTextOn(TDeviceContext& dc, std::string_view text, TRect& rect, std::uint
         const int x = SaturateInt(left);
         const int y = SaturateInt(top);
         if (!(format & DT_PREFIXONLY))
-            dc.ExtTextOut(x, y, clip ? std::uint32_t{ETO_CLIPPED} : 0u, clip ? &rect : nullptr, line.Text, nullptr);
+            dc.ExtTextOut(x, y, options, clip ? &rect : nullptr, line.Text, nullptr);
         if (line.Underline >= 0) {
             const auto at = static_cast<std::size_t>(line.Underline);
             const std::vector<TDecodedChar> chars = DecodeUtf8(line.Text.substr(at));

@@ -1,7 +1,8 @@
 // Numbers of the device-context interface: mix modes, raster operations, pen,
-// brush and hatch styles, text alignment and output options, DrawText,
-// DrawEdge and DrawFrameControl flags, region modes. They keep their
-// customary values, which the component libraries store and compare.
+// brush and hatch styles, text alignment and output options, layout and
+// graphics modes, DrawText, DrawEdge and DrawFrameControl flags, region
+// modes. They keep their customary values, which the component libraries
+// store and compare.
 #pragma once
 
 #include <cstdint>
@@ -114,7 +115,14 @@ enum : std::uint32_t {
 };
 
 // ExtTextOut options.
-enum : std::uint32_t { ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004 };
+enum : std::uint32_t { ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004, ETO_RTLREADING = 0x0080 };
+
+// Layout of a device context (SetLayout): right to left or not.
+enum : std::uint32_t { LAYOUT_RTL = 0x00000001 };
+
+// Graphics modes (SetGraphicsMode): in the advanced mode a font's
+// orientation turns each glyph apart from the escapement of the line.
+enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2 };
 
 // DrawText formats.
 enum : std::uint32_t {

@@ -118,6 +118,7 @@ QEL_RECORDED_SETTER(SetDCBrushColor, DCBrushColor, COLORREF)
 QEL_RECORDED_SETTER(SetDCPenColor, DCPenColor, COLORREF)
 QEL_RECORDED_SETTER(SetPolyFillMode, PolyFillMode, int)
 QEL_RECORDED_SETTER(SetArcDirection, ArcDirection, int)
+QEL_RECORDED_SETTER(SetLayout, Layout, std::uint32_t)
 #undef QEL_RECORDED_SETTER
 
 int TRecordingDC::SetTextCharacterExtra(int extra)
@@ -127,6 +128,16 @@ int TRecordingDC::SetTextCharacterExtra(int extra)
     if (FTarget != nullptr)
         FTarget->SetTextCharacterExtra(extra);
     return std::exchange(FState.CharExtra, extra);
+}
+
+int TRecordingDC::SetGraphicsMode(int mode)
+{
+    Record("SetGraphicsMode", {mode});
+    if (FTarget != nullptr)
+        FTarget->SetGraphicsMode(mode);
+    if (mode != GM_COMPATIBLE && mode != GM_ADVANCED)
+        return 0;
+    return std::exchange(FState.GraphicsMode, mode);
 }
 
 TPoint TRecordingDC::SetBrushOrg(int x, int y)

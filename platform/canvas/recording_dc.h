@@ -62,6 +62,10 @@ public:
     int SetArcDirection(int direction) override;
     int SetTextCharacterExtra(int extra) override;
     int GetTextCharacterExtra() const override { return FState.CharExtra; }
+    std::uint32_t SetLayout(std::uint32_t layout) override;
+    std::uint32_t GetLayout() const override { return FState.Layout; }
+    int SetGraphicsMode(int mode) override;
+    int GetGraphicsMode() const override { return FState.GraphicsMode; }
     TPoint SetBrushOrg(int x, int y) override;
     TPoint MoveTo(int x, int y) override;
     TPoint CurrentPosition() const override { return FState.Position; }

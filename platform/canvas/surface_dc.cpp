@@ -151,6 +151,18 @@ int TSurfaceDC::SetTextCharacterExtra(int extra)
     return std::exchange(FState.CharExtra, std::clamp(extra, -MaxCharacterExtra, MaxCharacterExtra));
 }
 
+std::uint32_t TSurfaceDC::SetLayout(std::uint32_t layout)
+{
+    return std::exchange(FState.Layout, layout);
+}
+
+int TSurfaceDC::SetGraphicsMode(int mode)
+{
+    if (mode != GM_COMPATIBLE && mode != GM_ADVANCED)
+        return 0;
+    return std::exchange(FState.GraphicsMode, mode);
+}
+
 TPoint TSurfaceDC::SetBrushOrg(int x, int y)
 {
     return std::exchange(FState.BrushOrg, TPoint{x, y});

@@ -61,6 +61,10 @@ public:
     int SetArcDirection(int direction) override;
     int SetTextCharacterExtra(int extra) override;
     int GetTextCharacterExtra() const override { return FState.CharExtra; }
+    std::uint32_t SetLayout(std::uint32_t layout) override;
+    std::uint32_t GetLayout() const override { return FState.Layout; }
+    int SetGraphicsMode(int mode) override;
+    int GetGraphicsMode() const override { return FState.GraphicsMode; }
     TPoint SetBrushOrg(int x, int y) override;
     TPoint MoveTo(int x, int y) override;
     TPoint CurrentPosition() const override { return FState.Position; }
@@ -168,10 +172,15 @@ private:
     // Text (surface_dc_text.cpp).
     const TRealizedFont& LogicalFont();
     const TRealizedFont& DeviceFont();
+    bool ReadsRightToLeft(std::uint32_t options) const;
+    // Radians each glyph turns against the line (advanced mode only).
+    double GlyphTurn() const;
+    // The context's text layout, laid out in the given reading order.
+    PangoLayout* TextLayout(bool rightToLeft);
     void DrawTextRun(int x, int y, std::uint32_t options, const TRect* rect, std::string_view text, const int* dx);
     // Glyph outlines of a line of text as closed figures of the open path.
     void AddTextToPath(TPoint reference, double startX, double baselineY, const std::string& text,
-        const std::vector<TDecodedChar>& chars, const std::vector<int>* advances);
+        const std::vector<TDecodedChar>& chars, const std::vector<int>* advances, bool rightToLeft);
 
     // Block transfers (surface_dc_blit.cpp).
     template <typename PixelSource>

@@ -6,6 +6,7 @@
 
 #include "platform/canvas/draw_text.h"
 #include "platform/canvas/font_map.h"
+#include "platform/canvas/glyph_line.h"
 #include "platform/canvas/pixel_surface.h"
 #include "platform/canvas/utf8_text.h"
 
@@ -68,7 +69,40 @@ void PlaceGlyphs(PangoLayoutLine* line, const std::vector<TDecodedChar>& chars, 
     }
 }
 
+double Radians(int tenthsOfADegree)
+{
+    return tenthsOfADegree / 10.0 * std::numbers::pi / 180.0;
+}
+
 } // namespace
+
+bool TSurfaceDC::ReadsRightToLeft(std::uint32_t options) const
+{
+    return (FState.TextAlign & TA_RTLREADING) || (options & ETO_RTLREADING) || (FState.Layout & LAYOUT_RTL);
+}
+
+double TSurfaceDC::GlyphTurn() const
+{
+    if (FState.GraphicsMode != GM_ADVANCED)
+        return 0;
+    return Radians(FState.Font.Orientation - FState.Font.Escapement);
+}
+
+PangoLayout* TSurfaceDC::TextLayout(bool rightToLeft)
+{
+    if (FPangoContext == nullptr) {
+        FPangoContext = TFontMap::Instance().CreateContext();
+        FLayout = pango_layout_new(FPangoContext);
+        // The reading order is the caller's, never guessed from the text.
+        pango_layout_set_auto_dir(FLayout, FALSE);
+    }
+    const PangoDirection direction = rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+    if (pango_context_get_base_dir(FPangoContext) != direction) {
+        pango_context_set_base_dir(FPangoContext, direction);
+        pango_layout_context_changed(FLayout);
+    }
+    return FLayout;
+}
 
 const TRealizedFont& TSurfaceDC::LogicalFont()
 {
@@ -150,8 +184,9 @@ void TSurfaceDC::DrawTextRun(int x, int y, std::uint32_t options, const TRect* r
     if (updateCP)
         FState.Position.X = SaturateInt(reference.X + (horizontal == TA_RIGHT ? -width : width));
 
+    const bool rightToLeft = ReadsRightToLeft(options);
     if (FPathOpen) {
-        AddTextToPath(reference, startX, baselineY, repaired, chars, placed ? &advances : nullptr);
+        AddTextToPath(reference, startX, baselineY, repaired, chars, placed ? &advances : nullptr, rightToLeft);
         return;
     }
     if ((options & ETO_OPAQUE) && rect != nullptr)
@@ -175,7 +210,7 @@ void TSurfaceDC::DrawTextRun(int x, int y, std::uint32_t options, const TRect* r
         cairo_clip(FCairo);
     }
     cairo_translate(FCairo, static_cast<double>(reference.X) * FScale, static_cast<double>(reference.Y) * FScale);
-    cairo_rotate(FCairo, -(FState.Font.Escapement / 10.0) * std::numbers::pi / 180.0);
+    cairo_rotate(FCairo, -Radians(FState.Font.Escapement));
     cairo_scale(FCairo, FScale, FScale);
     if (FState.BkMode == OPAQUE && !(options & ETO_OPAQUE)) {
         const COLORREF bk = FState.BkColor;
@@ -184,30 +219,27 @@ void TSurfaceDC::DrawTextRun(int x, int y, std::uint32_t options, const TRect* r
         cairo_rectangle(FCairo, startX, baselineY - metric.Ascent, static_cast<double>(width), metric.Height);
         cairo_fill(FCairo);
     }
-    if (FPangoContext == nullptr) {
-        FPangoContext = map.CreateContext();
-        FLayout = pango_layout_new(FPangoContext);
-    }
+    PangoLayout* layout = TextLayout(rightToLeft);
     cairo_identity_matrix(FCairo);
     cairo_translate(FCairo, static_cast<double>(reference.X) * FScale, static_cast<double>(reference.Y) * FScale);
-    cairo_rotate(FCairo, -(FState.Font.Escapement / 10.0) * std::numbers::pi / 180.0);
+    cairo_rotate(FCairo, -Radians(FState.Font.Escapement));
     pango_cairo_update_context(FCairo, FPangoContext);
     if (FLayoutFont != &device || FLayoutDecorated[0] != FState.Font.Underline
         || FLayoutDecorated[1] != FState.Font.StrikeOut) {
-        map.PrepareLayoutFont(FLayout, device, FState.Font.Underline, FState.Font.StrikeOut);
+        map.PrepareLayoutFont(layout, device, FState.Font.Underline, FState.Font.StrikeOut);
         FLayoutFont = &device;
         FLayoutDecorated[0] = FState.Font.Underline;
         FLayoutDecorated[1] = FState.Font.StrikeOut;
     }
-    pango_layout_set_text(FLayout, repaired.data(), static_cast<int>(repaired.size()));
-    PangoLayoutLine* line = pango_layout_get_line_readonly(FLayout, 0);
+    pango_layout_set_text(layout, repaired.data(), static_cast<int>(repaired.size()));
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     if (line != nullptr) {
         if (placed && (FScale != 1 || dx != nullptr || FState.CharExtra != 0))
             PlaceGlyphs(line, chars, advances, FScale);
         const COLORREF color = FState.TextColor;
         cairo_set_source_rgb(FCairo, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
         cairo_move_to(FCairo, startX * FScale, baselineY * FScale);
-        pango_cairo_show_layout_line(FCairo, line);
+        PutGlyphLine(FCairo, line, GlyphTurn(), TGlyphOutput::Draw);
     }
     cairo_restore(FCairo);
     FSurface.EndDrawing();
@@ -220,7 +252,7 @@ void TSurfaceDC::DrawTextRun(int x, int y, std::uint32_t options, const TRect* r
 }
 
 void TSurfaceDC::AddTextToPath(TPoint reference, double startX, double baselineY, const std::string& text,
-    const std::vector<TDecodedChar>& chars, const std::vector<int>* advances)
+    const std::vector<TDecodedChar>& chars, const std::vector<int>* advances, bool rightToLeft)
 {
     TFontMap& map = TFontMap::Instance();
     const TRealizedFont& logical = LogicalFont();
@@ -228,21 +260,18 @@ void TSurfaceDC::AddTextToPath(TPoint reference, double startX, double baselineY
     // those near a small surface's area.
     cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
     cairo_t* cr = cairo_create(scratch);
-    if (FPangoContext == nullptr) {
-        FPangoContext = map.CreateContext();
-        FLayout = pango_layout_new(FPangoContext);
-    }
+    PangoLayout* layout = TextLayout(rightToLeft);
     cairo_translate(cr, reference.X, reference.Y);
-    cairo_rotate(cr, -(FState.Font.Escapement / 10.0) * std::numbers::pi / 180.0);
+    cairo_rotate(cr, -Radians(FState.Font.Escapement));
     pango_cairo_update_context(cr, FPangoContext);
-    map.PrepareLayout(FLayout, logical, text, FState.Font.Underline, FState.Font.StrikeOut);
+    map.PrepareLayout(layout, logical, text, FState.Font.Underline, FState.Font.StrikeOut);
     FLayoutFont = nullptr;
-    PangoLayoutLine* line = pango_layout_get_line_readonly(FLayout, 0);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     if (line != nullptr) {
         if (advances != nullptr)
             PlaceGlyphs(line, chars, *advances, 1);
         cairo_move_to(cr, startX, baselineY);
-        pango_cairo_layout_line_path(cr, line);
+        PutGlyphLine(cr, line, GlyphTurn(), TGlyphOutput::Path);
     }
     // The path is kept in the points of the placed, turned text: copied
     // through the identity, not the placement it was built under.

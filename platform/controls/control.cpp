@@ -75,6 +75,8 @@ const TMessageTable& TControl::StaticMessages()
         PLAT_MESSAGE(CM_PARENTCOLORCHANGED, CMParentColorChanged)
         PLAT_MESSAGE(CM_PARENTFONTCHANGED, CMParentFontChanged)
         PLAT_MESSAGE(CM_PARENTSHOWHINTCHANGED, CMParentShowHintChanged)
+        PLAT_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged)
+        PLAT_MESSAGE(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)
         PLAT_MESSAGE(CM_HITTEST, CMHitTest)
         PLAT_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
         PLAT_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
@@ -340,6 +342,27 @@ void TControl::FontChanged(TObject*)
     Perform(CM_FONTCHANGED, 0, 0);
 }
 
+void TControl::SetBiDiMode(TBiDiMode value)
+{
+    if (value == FBiDiMode) {
+        return;
+    }
+    FBiDiMode = value;
+    FParentBiDiMode = false;
+    Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool value)
+{
+    if (value == FParentBiDiMode) {
+        return;
+    }
+    FParentBiDiMode = value;
+    if (FParent != nullptr && !ComponentState().Contains(csReading)) {
+        Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    }
+}
+
 void TControl::SetShowHint(bool value)
 {
     if (value == FShowHint) {
@@ -401,6 +424,9 @@ void TControl::Loaded()
         }
         if (FParentFont) {
             Perform(CM_PARENTFONTCHANGED, 0, 0);
+        }
+        if (FParentBiDiMode) {
+            Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
         }
     }
     // The place read is the one the anchors keep.
@@ -814,6 +840,19 @@ void TControl::CMParentShowHintChanged(TMessage&)
     if (FParentShowHint && FParent != nullptr && FParent->ShowHint() != FShowHint) {
         SetShowHint(FParent->ShowHint());
         FParentShowHint = true;
+    }
+}
+
+void TControl::CMBiDiModeChanged(TMessage&)
+{
+    Invalidate();
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage&)
+{
+    if (FParentBiDiMode && FParent != nullptr && FParent->BiDiMode() != FBiDiMode) {
+        SetBiDiMode(FParent->BiDiMode());
+        FParentBiDiMode = true;
     }
 }
 

@@ -1,6 +1,7 @@
 // TControl: the base of every control, windowed or not. It has a parent,
 // bounds in the parent's client area, alignment, visibility, enabling, text,
-// colour, font (shared with the parent while ParentFont), hint and cursor;
+// colour, font (shared with the parent while ParentFont), reading order
+// (shared while ParentBiDiMode), hint and cursor;
 // its messages go through its class's message table (message_table.h); it
 // turns mouse messages into mouse events, clicks and double clicks.
 // Property setters ignore unchanged values and announce real changes with
@@ -148,6 +149,14 @@ public:
     void SetFont(const TFont* value);
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
+    // The control's canvases read right to left while its mode does (their
+    // contexts have a right-to-left layout). A change clears ParentBiDiMode.
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode value);
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool value);
+    bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
 
     // The help topic of the control; 0: none (its parent's counts).
     int HelpContext() const { return FHelpContext; }
@@ -265,6 +274,8 @@ protected:
     void CMParentColorChanged(TMessage& message);
     void CMParentFontChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
+    void CMBiDiModeChanged(TMessage& message);
+    void CMParentBiDiModeChanged(TMessage& message);
     void CMHitTest(TMessage& message);
     void CMMouseEnter(TMessage& message);
     void CMMouseLeave(TMessage& message);
@@ -290,6 +301,8 @@ protected:
     int FHelpContext = 0;
     bool FShowHint = false;
     bool FParentShowHint = true;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
     TCursor FCursor = crDefault;
     TComponent* FPopupMenu = nullptr;
     TControlStyle FControlStyle;

@@ -3,6 +3,7 @@
 // application, and a blank context for controls without window.
 #include "platform/controls/control_canvas.h"
 
+#include "platform/canvas/gdi_constants.h"
 #include "platform/canvas/pixel_surface.h"
 #include "platform/canvas/surface_dc.h"
 #include "platform/controls/control.h"
@@ -45,7 +46,20 @@ void TControlCanvas::SetPaintContext(HDC dc)
 {
     FreeHandle();
     FPainting = dc != nullptr;
+    Bind(dc);
+}
+
+void TControlCanvas::Bind(HDC dc)
+{
+    if (FLayoutGiven) {
+        Handle()->SetLayout(FLayoutBefore);
+        FLayoutGiven = false;
+    }
     SetHandle(dc);
+    if (dc != nullptr && FControl != nullptr && FControl->UseRightToLeftReading()) {
+        FLayoutBefore = dc->SetLayout(LAYOUT_RTL);
+        FLayoutGiven = true;
+    }
 }
 
 void TControlCanvas::EnsureHandle()
@@ -64,27 +78,27 @@ void TControlCanvas::EnsureHandle()
         dc = GetDCAt(from, FControl->BoundsRect(), nullptr);
     }
     if (dc == nullptr) {
-        SetHandle(&BlankContext());
+        Bind(&BlankContext());
         return;
     }
     FTaken = dc;
     FTakenFrom = from;
     CanvasesWithContexts().push_back(this);
-    SetHandle(dc);
+    Bind(dc);
 }
 
 void TControlCanvas::FreeHandle()
 {
     if (FTaken == nullptr) {
         if (!FPainting && Handle() == &BlankContext()) {
-            SetHandle(nullptr);
+            Bind(nullptr);
         }
         return;
     }
     std::erase(CanvasesWithContexts(), this);
     HDC taken = FTaken;
     FTaken = nullptr;
-    SetHandle(nullptr);
+    Bind(nullptr);
     ReleaseDC(FTakenFrom, taken);
     FTakenFrom = 0;
 }

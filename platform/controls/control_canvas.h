@@ -2,7 +2,8 @@
 // paints; outside painting it takes a context of the control's window (or
 // of its part of the parent's window) on first use, which the application
 // gives back after the message being handled. Controls without any window
-// measure on a context that shows nothing.
+// measure on a context that shows nothing. While bound, a context has a
+// right-to-left layout when the control reads right to left.
 #pragma once
 
 #include "platform/canvas/canvas.h"
@@ -40,9 +41,14 @@ public:
 
 private:
     void FreeHandle();
+    // Binds the context (or none), giving the layout of the one bound
+    // before back.
+    void Bind(HDC dc);
 
     TControl* FControl;
     bool FPainting = false;
+    bool FLayoutGiven = false;     // the bound context got the right-to-left layout
+    std::uint32_t FLayoutBefore = 0;
     HDC FTaken = nullptr;          // a context of ours from GetDC or GetDCAt
     std::intptr_t FTakenFrom = 0;  // the window it came from
 };

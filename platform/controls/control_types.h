@@ -16,6 +16,10 @@ class TObject;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
+// Reading order and alignment of a control's text: every mode but
+// bdLeftToRight reads right to left; bdRightToLeft also aligns to the right.
+enum TBiDiMode : std::uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
 enum TControlStyleFlag {
     csAcceptsControls,   // children can be placed on it
     csCaptureMouse,      // a left button press captures the mouse until release

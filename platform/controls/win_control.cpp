@@ -54,6 +54,7 @@ PLAT_BEGIN_MESSAGES(TWinControl, TControl)
     PLAT_MESSAGE(CM_COLORCHANGED, CMColorChanged)
     PLAT_MESSAGE(CM_FONTCHANGED, CMFontChanged)
     PLAT_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged)
+    PLAT_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged)
     PLAT_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
     PLAT_MESSAGE(CM_INVALIDATE, CMInvalidate)
 PLAT_END_MESSAGES
@@ -343,6 +344,7 @@ void TWinControl::InsertControl(TControl* control)
         control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
         control->Perform(CM_PARENTFONTCHANGED, 0, 0);
         control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+        control->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
         if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
             windowed->UpdateControlState();
         } else if (HandleAllocated()) {
@@ -1331,6 +1333,12 @@ void TWinControl::CMFontChanged(TMessage&)
 void TWinControl::CMShowHintChanged(TMessage&)
 {
     NotifyControls(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TWinControl::CMBiDiModeChanged(TMessage&)
+{
+    Invalidate();
+    NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
 void TWinControl::CMTextChanged(TMessage&)

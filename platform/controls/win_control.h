@@ -182,6 +182,7 @@ protected:
     void CMColorChanged(TMessage& message);
     void CMFontChanged(TMessage& message);
     void CMShowHintChanged(TMessage& message);
+    void CMBiDiModeChanged(TMessage& message);
     void CMTextChanged(TMessage& message);
     void CMInvalidate(TMessage& message);
 

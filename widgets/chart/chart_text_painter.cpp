@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace qel {
 
@@ -54,6 +55,28 @@ public:
 private:
     TChtCanvas& FCanvas;
     plat::TLogFont FPrevious;
+};
+
+// The advanced graphics mode for as long as it lives, where the glyphs turn
+// apart from their line; then the compatible mode again, on the context the
+// canvas holds by then.
+class TAdvancedGraphicsMode {
+public:
+    TAdvancedGraphicsMode(TChtCanvas& ACanvas, plat::TDeviceContext& DC) : FCanvas(ACanvas)
+    {
+        DC.SetGraphicsMode(plat::GM_ADVANCED);
+    }
+    ~TAdvancedGraphicsMode()
+    {
+        if (plat::TDeviceContext* DC = FCanvas.GetHandle()) {
+            DC->SetGraphicsMode(plat::GM_COMPATIBLE);
+        }
+    }
+    TAdvancedGraphicsMode(const TAdvancedGraphicsMode&) = delete;
+    TAdvancedGraphicsMode& operator=(const TAdvancedGraphicsMode&) = delete;
+
+private:
+    TChtCanvas& FCanvas;
 };
 
 int Shifted(int Value, std::int64_t By)
@@ -150,6 +173,10 @@ void TChtTextPainter::RotateLabel(int X, int Y, const std::string& St, double Ro
         LogFont.Orientation = RoundToPixel(Settings.CharacterAngle * 10);
     }
     ApplyFontQuality(LogFont);
+    std::optional<TAdvancedGraphicsMode> TurnedGlyphs;
+    if (Settings.CharacterAngle != 0) {
+        TurnedGlyphs.emplace(Canvas, *DC);
+    }
     const TSelectedFont Rotated(Canvas, *DC, LogFont);
     if (Settings.UseTextCenter) {
         const double Angle = RotDegree * std::numbers::pi / 180;

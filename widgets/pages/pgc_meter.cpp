@@ -49,6 +49,18 @@ void FillWith(plat::TCanvas& Canvas, plat::TColor Color, const plat::TRect& Rect
     Canvas.FillRect(Rect);
 }
 
+// Writes the text, laid out right to left for the writing alone when asked.
+void WriteText(plat::TCanvas& Canvas, int X, int Y, const std::string& Text, bool RightToLeft)
+{
+    if (RightToLeft) {
+        Canvas.Handle()->SetLayout(plat::LAYOUT_RTL);
+    }
+    Canvas.TextOut(X, Y, Text);
+    if (RightToLeft) {
+        Canvas.Handle()->SetLayout(0);
+    }
+}
+
 // Copies the picture's source rectangle stretched onto the destination.
 void Stretch(plat::TCanvas& Canvas, const plat::TRect& Dest, plat::TBitmap& Image, const plat::TRect& Source)
 {
@@ -187,17 +199,17 @@ void TPgcCustomMeter::Paint()
     if (Width() <= 0 || Height() <= 0) {
         return;
     }
+    plat::TCanvas& target = *Canvas();
     plat::TBitmap& buffer = DrawingBuffer();
     plat::TCanvas& canvas = *buffer.Canvas();
     const plat::TRect inside = DrawFrame(*buffer.DeviceContext());
     DrawBar(canvas, inside);
     if (FShowPercent) {
-        DrawPercentText(canvas, inside);
+        DrawPercentText(canvas, inside, target.CanvasOrientation() == plat::coRightToLeft);
     } else if (OnOwnerDraw.Assigned()) {
         plat::TRect whole = plat::Rect(0, 0, Width(), Height());
         OnOwnerDraw(&canvas, whole);
     }
-    plat::TCanvas& target = *Canvas();
     target.RequireState();
     target.Handle()->BitBlt(0, 0, Width(), Height(), buffer.DeviceContext(), 0, 0, plat::SRCCOPY);
 }
@@ -299,8 +311,9 @@ void TPgcCustomMeter::DrawVertical(plat::TCanvas& Canvas, const plat::TRect& R, 
 }
 
 // White glyphs on black, laid over the bar by exclusive or: whatever the
-// bar shows under a glyph turns to its opposite.
-void TPgcCustomMeter::DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& Inside)
+// bar shows under a glyph turns to its opposite. Right to left, the canvas
+// the text is written on reads so for the text alone.
+void TPgcCustomMeter::DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& Inside, bool RightToLeft)
 {
     const int w = Inside.Right - Inside.Left + 1;
     const int h = Inside.Bottom - Inside.Top + 1;
@@ -310,7 +323,7 @@ void TPgcCustomMeter::DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& 
     const int y = Inside.Top + (h - extent.cy) / 2;
     if (!FInvertPercent) {
         Canvas.Brush()->SetStyle(plat::bsClear);
-        Canvas.TextOut(x, y, FValueString);
+        WriteText(Canvas, x, y, FValueString, RightToLeft);
         return;
     }
     if (TxtBM && (TxtBM->Width() != Width() || TxtBM->Height() != Height())) {
@@ -324,7 +337,7 @@ void TPgcCustomMeter::DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& 
     text.Font()->Assign(Font());
     text.Font()->SetColor(plat::clWhite);
     text.Brush()->SetStyle(plat::bsClear);
-    text.TextOut(x, y, FValueString);
+    WriteText(text, x, y, FValueString, RightToLeft);
     Canvas.RequireState();
     Canvas.Handle()->BitBlt(0, 0, Width(), Height(), TxtBM->DeviceContext(), 0, 0, plat::SRCINVERT);
 }

@@ -3,10 +3,8 @@
 // a bar in a sunken frame: the used part in one colour (or picture), the
 // rest in another, and optionally the percentage as centred text that
 // inverts the pixels under its glyphs, so it reads on both parts. Every
-// paint draws into a buffer of the control's size and copies it out.
-//
-// This platform draws left to right only, so the right-to-left text
-// layout is not built.
+// paint draws into a buffer of the control's size and copies it out. On a
+// canvas that reads right to left the percent text reads so too.
 #pragma once
 
 #include "widgets/pages/pgc_base_controls.h"
@@ -76,7 +74,7 @@ private:
     void DrawBar(plat::TCanvas& Canvas, const plat::TRect& Inside);
     void DrawHorizontal(plat::TCanvas& Canvas, const plat::TRect& R, int W, int H, int Used, int Rest);
     void DrawVertical(plat::TCanvas& Canvas, const plat::TRect& R, int W, int H, int Used, int Rest);
-    void DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& Inside);
+    void DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& Inside, bool RightToLeft);
     // Copies a picture in (nullptr empties it).
     void TakeImage(plat::TBitmap& Own, const plat::TBitmap* Value);
     // In design mode a picture sets the size and the orientation.

@@ -27,6 +27,8 @@ TEST(RecordingDC, KeepsEveryCallWithItsArgumentsAndTheStateInForce)
     dc.SetBkColor(RGB(7, 8, 9));
     dc.SetTextColor(RGB(10, 11, 12));
     dc.SetTextAlign(TA_BASELINE | TA_CENTER);
+    dc.SetLayout(LAYOUT_RTL);
+    dc.SetGraphicsMode(GM_ADVANCED);
     dc.IntersectClipRect(10, 5, 60, 40);
     dc.FillRect({2, 2, 99, 22}, CreateSolidBrush(RGB(0, 255, 0)));
     dc.TextOut(30, 20, "Hello");
@@ -50,6 +52,8 @@ TEST(RecordingDC, KeepsEveryCallWithItsArgumentsAndTheStateInForce)
     EXPECT_EQ(text.State.BkColor, RGB(7, 8, 9));
     EXPECT_EQ(text.State.TextColor, RGB(10, 11, 12));
     EXPECT_EQ(text.State.TextAlign, static_cast<std::uint32_t>(TA_BASELINE | TA_CENTER));
+    EXPECT_EQ(text.State.Layout, static_cast<std::uint32_t>(LAYOUT_RTL));
+    EXPECT_EQ(text.State.GraphicsMode, GM_ADVANCED);
     EXPECT_EQ(text.ClipBox, (TRect{10, 5, 60, 40}));
     const auto lines = dc.CallsNamed("LineTo");
     ASSERT_EQ(lines.size(), 1u);
@@ -72,6 +76,13 @@ TEST(RecordingDC, PassesCallsOnSoThatTheTargetDrawsTheSame)
         dc.LineTo(50, 40);
         dc.SetBkMode(TRANSPARENT);
         dc.TextOut(5, 10, "Twin");
+        // Read right to left, glyphs turned apart from their line.
+        TLogFont turned;
+        turned.Orientation = 450;
+        dc.SelectFont(turned);
+        dc.SetLayout(LAYOUT_RTL);
+        dc.SetGraphicsMode(GM_ADVANCED);
+        dc.TextOut(5, 20, "(T)!");
         TRect edge{42, 2, 58, 18};
         dc.DrawEdge(edge, EDGE_RAISED, BF_RECT);
         dc.DrawFocusRect({1, 32, 30, 39});

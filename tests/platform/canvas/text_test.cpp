@@ -1,14 +1,17 @@
 // Text through the canvas's own fonts: widths that add up, metrics pinned by
 // a golden file, the family list, DrawText formats, ExtTextOut options,
-// alignment and escapement.
+// alignment, escapement, right-to-left reading order and glyphs turned
+// apart from their line.
 #include "platform/canvas/draw_text.h"
 #include "platform/canvas/font_map.h"
 #include "platform/canvas/recording_dc.h"
 #include "tests/platform/canvas/canvas_fixture.h"
+#include "tests/support/ink_blobs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -296,6 +299,149 @@ TEST(Text, EscapementNineHundredWritesUpward)
     EXPECT_LE(ink.Bottom, 151);
     EXPECT_NEAR(static_cast<double>(ink.Top), 150.0 - width, 3.0);
     EXPECT_GE(ink.Left, 20);
+}
+
+// Right to left, a text reads from its right end: "abc!" shows as "!abc"
+// does left to right, in the same place and width. Numbers keep their
+// order, and paired marks turn to face their text.
+TEST(Text, RightToLeftReadingLaysTheTextOutFromTheRight)
+{
+    struct TWay {
+        const char* Name;
+        std::function<void(TSurfaceDC& dc, int x, int y, const std::string& text)> Write;
+    };
+    const TWay ways[] = {
+        {"TA_RTLREADING",
+            [](TSurfaceDC& dc, int x, int y, const std::string& text) {
+                dc.SetTextAlign(TA_LEFT | TA_TOP | TA_RTLREADING);
+                dc.TextOut(x, y, text);
+            }},
+        {"ETO_RTLREADING",
+            [](TSurfaceDC& dc, int x, int y, const std::string& text) {
+                dc.ExtTextOut(x, y, ETO_RTLREADING, nullptr, text, nullptr);
+            }},
+        {"LAYOUT_RTL",
+            [](TSurfaceDC& dc, int x, int y, const std::string& text) {
+                dc.SetLayout(LAYOUT_RTL);
+                dc.TextOut(x, y, text);
+            }},
+        {"DT_RTLREADING",
+            [](TSurfaceDC& dc, int x, int y, const std::string& text) {
+                TRect rect{x, y, x + 300, y + 40};
+                dc.DrawText(text, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_RTLREADING);
+            }},
+    };
+    struct TCase {
+        std::string Text;
+        std::string Shown;   // the same text as it shows right to left, written left to right
+    } cases[] = {{"abc!", "!abc"}, {"(12) abc", "abc (12)"}, {"33%", "33%"}};
+    for (const TWay& way : ways) {
+        for (const TCase& c : cases) {
+            TCanvasSurface rtl(220, 40);
+            TCanvasSurface ltr(220, 40);
+            for (TCanvasSurface* s : {&rtl, &ltr}) {
+                s->DC.SelectFont(Font("DejaVu Sans", -20));
+                s->DC.SetBkMode(TRANSPARENT);
+            }
+            way.Write(rtl.DC, 10, 5, c.Text);
+            ltr.DC.TextOut(10, 5, c.Shown);
+            EXPECT_EQ(rtl.Bytes(), ltr.Bytes()) << way.Name << " " << c.Text;
+            EXPECT_EQ(rtl.DC.GetTextExtent(c.Text).cx, ltr.DC.GetTextExtent(c.Shown).cx) << way.Name << " " << c.Text;
+        }
+    }
+}
+
+// Without a right-to-left flag a text reads left to right, even when it
+// starts with a right-to-left script: Hebrew first, then the Latin word.
+TEST(Text, LeftToRightReadingHoldsForTextThatStartsRightToLeft)
+{
+    const std::string hebrew = "\u05D0\u05D1\u05D2";
+    TCanvasSurface whole(220, 40);
+    TCanvasSurface pieces(220, 40);
+    for (TCanvasSurface* s : {&whole, &pieces}) {
+        s->DC.SelectFont(Font("DejaVu Sans", -20));
+        s->DC.SetBkMode(TRANSPARENT);
+    }
+    whole.DC.TextOut(10, 5, hebrew + " ab");
+    pieces.DC.TextOut(10, 5, hebrew);
+    pieces.DC.TextOut(10 + pieces.DC.GetTextExtent(hebrew).cx, 5, " ab");
+    EXPECT_EQ(whole.Bytes(), pieces.Bytes());
+}
+
+// In the advanced graphics mode each glyph turns by the font's orientation
+// about its own origin while the line runs at the escapement; in the
+// compatible mode the glyphs follow the line. Two upright bars ("I") show
+// both: their own slant and the direction from one to the other.
+TEST(Text, OrientationTurnsEachGlyphInTheAdvancedModeOnly)
+{
+    struct TCase {
+        int Escapement;
+        int Orientation;
+        int Mode;
+        bool ThroughPath;
+        double GlyphAxis;   // degrees, counter-clockwise
+        double LineAngle;
+    } cases[] = {
+        {0, 0, GM_ADVANCED, false, 90, 0},
+        {0, 450, GM_ADVANCED, false, 135, 0},
+        {0, 450, GM_COMPATIBLE, false, 90, 0},
+        {300, 750, GM_ADVANCED, false, 165, 30},
+        {300, 0, GM_ADVANCED, false, 90, 30},
+        {300, 750, GM_COMPATIBLE, false, 120, 30},
+        {0, 900, GM_ADVANCED, false, 0, 0},
+        {300, 750, GM_ADVANCED, true, 165, 30},
+    };
+    for (const TCase& c : cases) {
+        const std::string name = std::to_string(c.Escapement) + "/" + std::to_string(c.Orientation) + " mode "
+            + std::to_string(c.Mode) + (c.ThroughPath ? " path" : "");
+        TCanvasSurface s(260, 200);
+        TLogFont font = Font("DejaVu Sans", -48);
+        font.Escapement = c.Escapement;
+        font.Orientation = c.Orientation;
+        s.DC.SelectFont(font);
+        s.DC.SetBkMode(TRANSPARENT);
+        s.DC.SetGraphicsMode(c.Mode);
+        if (c.ThroughPath) {
+            s.DC.SelectBrush(CreateSolidBrush(Black));
+            s.DC.SelectPen(NullPen());
+            s.DC.BeginPath();
+            s.DC.TextOut(60, 120, "I    I");
+            s.DC.EndPath();
+            s.DC.FillPath();
+        } else {
+            s.DC.TextOut(60, 120, "I    I");
+        }
+        const auto blobs = qeltest::FindInkBlobs(260, 200, [&](int x, int y) { return s.Device(x, y) != White; });
+        ASSERT_EQ(blobs.size(), 2u) << name;
+        for (const qeltest::InkBlob& glyph : blobs) {
+            EXPECT_LT(qeltest::AxisDifference(glyph.AxisDegrees, c.GlyphAxis), 4.0)
+                << name << ": the glyph runs at " << glyph.AxisDegrees;
+        }
+        EXPECT_NEAR(qeltest::DegreesBetween(blobs[0], blobs[1]), c.LineAngle, 4.0) << name;
+    }
+}
+
+// Underline runs along the line under glyphs that turn apart from it.
+TEST(Text, TurnedGlyphsKeepTheirUnderlineAlongTheLine)
+{
+    TCanvasSurface s(200, 80);
+    TLogFont font = Font("DejaVu Sans", -24);
+    font.Orientation = 450;
+    font.Underline = true;
+    s.DC.SelectFont(font);
+    s.DC.SetBkMode(TRANSPARENT);
+    s.DC.SetGraphicsMode(GM_ADVANCED);
+    s.DC.TextOut(20, 20, "IIII");
+    const int width = s.DC.GetTextExtent("IIII").cx;
+    int longest = 0;
+    for (int y = 20; y < 60; ++y) {
+        int run = 0;
+        for (int x = 0; x < 200; ++x) {
+            run = s.Device(x, y) != White ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GE(longest, width - 2) << "an unbroken line as long as the text";
 }
 
 TEST(Text, FontsAddedFromMemoryRegisterAndLeave)

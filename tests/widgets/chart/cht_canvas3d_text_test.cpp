@@ -1,7 +1,8 @@
 // Tests of the 3D chart canvas's own text: labels, projected labels with and
-// without HTML-like text, turned labels, the font effects (shadow, emboss,
-// outline, gradient and picture fills) as pixels on the canvas, and that no
-// operation of the canvas interfaces is left abstract on it.
+// without HTML-like text, turned labels and glyphs turned by the character
+// angle, the font effects (shadow, emboss, outline, gradient and picture
+// fills) as pixels on the canvas, and that no operation of the canvas
+// interfaces is left abstract on it.
 #include "html_unit_scope.h"
 
 #include "widgets/chart/chart_blend.h"
@@ -15,6 +16,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/pixel_surface.h"
 #include "platform/canvas/recording_dc.h"
+#include "tests/support/ink_blobs.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,44 @@ TEST(ChtCanvas3DText, TurnedLabelsInDepthAndAboutTheTextCentre)
     Glyphs.Canvas.CharacterAngle = 45;
     Glyphs.Canvas.RotateLabel(60, 100, "G", 0, false);
     EXPECT_EQ(OnlyTextOut(Glyphs).State.Font.Orientation, 450) << "each glyph turns by the character angle";
+}
+
+// The character angle turns each glyph by itself while the label's line
+// keeps its own angle: two upright bars ("I") show both, their own slant
+// (degrees counter-clockwise) and the direction from one to the other.
+TEST(ChtCanvas3DText, TheCharacterAngleTurnsEachGlyphApartFromTheLine)
+{
+    struct TCase {
+        double RotDegree;
+        double CharacterAngle;
+        double GlyphAxis;
+        double LineAngle;
+    };
+    const TCase Cases[] = {
+        {0, 0, 90, 0},   {0, 45, 135, 0},   {0, 90, 0, 0},
+        {30, 0, 120, 30}, {30, 45, 135, 30}, {30, 90, 0, 30},
+    };
+    for (const TCase& Case : Cases) {
+        const std::string Name = "label " + std::to_string(static_cast<int>(Case.RotDegree)) + ", characters "
+            + std::to_string(static_cast<int>(Case.CharacterAngle));
+        TTextScene Scene(260, 200);
+        Scene.Canvas.CharacterAngle = Case.CharacterAngle;
+        Scene.Canvas.RotateLabel(60, 110, "I    I", Case.RotDegree, false);
+        Scene.Look("turned_glyphs_" + std::to_string(static_cast<int>(Case.RotDegree)) + "_"
+            + std::to_string(static_cast<int>(Case.CharacterAngle)));
+        const auto Glyphs =
+            qeltest::FindInkBlobs(260, 200, [&](int X, int Y) { return Scene.PixelColor(X, Y) != clWhite; });
+        ASSERT_EQ(Glyphs.size(), 2u) << Name;
+        for (const qeltest::InkBlob& Glyph : Glyphs) {
+            EXPECT_LT(qeltest::AxisDifference(Glyph.AxisDegrees, Case.GlyphAxis), 4.0)
+                << Name << ": the glyph runs at " << Glyph.AxisDegrees;
+        }
+        EXPECT_NEAR(qeltest::DegreesBetween(Glyphs[0], Glyphs[1]), Case.LineAngle, 4.0) << Name;
+        const plat::TRecordedCall& Written = OnlyTextOut(Scene);
+        EXPECT_EQ(Written.State.GraphicsMode, Case.CharacterAngle != 0 ? plat::GM_ADVANCED : plat::GM_COMPATIBLE)
+            << Name;
+        EXPECT_EQ(Scene.Recorder.GetGraphicsMode(), plat::GM_COMPATIBLE) << Name << ": the mode is given back";
+    }
 }
 
 TEST(ChtCanvas3DText, ShadowAndEmbossAreWrittenBesideTheText)

@@ -1,8 +1,8 @@
 // Tests of the percent bar at its default 200 x 24 in the sunken frame: the
 // used and rest parts by percent (clamped), the column between them, the
 // percent text that inverts the pixels under its glyphs, repainting only
-// on a new value, a buffer that follows the size, the vertical bar and the
-// owner-drawn bar.
+// on a new value, a buffer that follows the size, the vertical bar, the
+// owner-drawn bar and the percent text on a form that reads right to left.
 #include "tests/widgets/pages/pgc_notebook_fixture.h"
 
 #include "widgets/pages/pgc_meter.h"
@@ -247,6 +247,58 @@ TEST_F(PgcMeter, PicturesTakeThePlaceOfTheColoursInsideTheFrame)
     meter->SetUsedImage(nullptr);
     EXPECT_TRUE(meter->UsedImage()->Empty());
     EXPECT_EQ(Row(meter, 11)[50], Used);
+}
+
+// On a form that reads right to left the percent text reads so too: a
+// number with its percent sign keeps its order either way, so the bar
+// shows what it shows left to right, the text centred where it was.
+TEST_F(PgcMeter, RightToLeftThePercentTextStaysCentredAndInOrder)
+{
+    TCountingMeter* leftToRight = NewMeter(20, 20);
+    TCountingMeter* rightToLeft = NewMeter(20, 60);
+    leftToRight->SetParentBiDiMode(false);
+    Form->SetBiDiMode(plat::bdRightToLeft);
+    ASSERT_TRUE(rightToLeft->UseRightToLeftReading()) << "taken from the form";
+    ASSERT_FALSE(leftToRight->UseRightToLeftReading());
+    for (bool invert : {true, false}) {
+        for (int percent : {0, 7, 50, 100}) {
+            for (TCountingMeter* meter : {leftToRight, rightToLeft}) {
+                meter->SetShowPercent(true);
+                meter->SetInvertPercent(invert);
+                meter->SetPercent(percent);
+            }
+            EXPECT_EQ(PixelsOf(rightToLeft), PixelsOf(leftToRight)) << percent << "% inverting " << invert;
+            if (invert && percent == 50) {
+                Shot(Form, "meter_right_to_left");
+            }
+        }
+    }
+}
+
+// The buffer reads right to left for the percent text alone (written on
+// it when it does not invert): an owner who draws on it later writes left
+// to right.
+TEST_F(PgcMeter, AfterARightToLeftTextTheOwnerWritesLeftToRight)
+{
+    TCountingMeter* leftToRight = NewMeter(20, 20);
+    TCountingMeter* rightToLeft = NewMeter(20, 60);
+    rightToLeft->SetBiDiMode(plat::bdRightToLeftReadingOnly);
+    std::vector<plat::TCanvasOrientation> seen;
+    for (TCountingMeter* meter : {leftToRight, rightToLeft}) {
+        meter->SetInvertPercent(false);
+        meter->SetShowPercent(true);
+        meter->SetPercent(50);
+        Pump();
+        meter->OnOwnerDraw = [&seen](plat::TCanvas* Canvas, plat::TRect&) {
+            seen.push_back(Canvas->CanvasOrientation());
+            Canvas->Brush()->SetStyle(plat::bsClear);
+            Canvas->TextOut(5, 3, "abc!");
+        };
+        meter->SetShowPercent(false);
+    }
+    EXPECT_EQ(PixelsOf(rightToLeft), PixelsOf(leftToRight));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), plat::coRightToLeft), 0);
+    EXPECT_FALSE(seen.empty());
 }
 
 // Pictures to look at: the bars the progress pages show.
