@@ -95,6 +95,8 @@ bool Load(TDataStringTree& tree, const std::string& bytes, bool add)
         return true;
     } catch (const EDataTreeError&) {
         return false;
+    } catch (const plat::EReadError&) {
+        return false;   // a count or header cut short, or fewer nodes than the count
     }
 }
 
