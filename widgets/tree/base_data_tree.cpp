@@ -71,6 +71,7 @@ PLAT_BEGIN_MESSAGES(TBaseDataTree, plat::TCustomControl)
     PLAT_MESSAGE(plat::CM_HINTSHOWPAUSE, CMHintShowPause)
     PLAT_MESSAGE(plat::CM_MOUSEWHEEL, CMMouseWheel)
     PLAT_MESSAGE(plat::CM_FONTCHANGED, CMFontChanged)
+    PLAT_MESSAGE(plat::CM_BIDIMODECHANGED, CMBiDiModeChanged)
 PLAT_END_MESSAGES
 
 TBaseDataTree::TBaseDataTree(plat::TComponent* owner)
@@ -210,6 +211,7 @@ void TBaseDataTree::Assign(const plat::TPersistent* source)
     SetNodeAlignment(tree->NodeAlignment());
     SetNodeDataSize(tree->NodeDataSize());
     SetTreeOptions(tree->TreeOptions());
+    SetParentBiDiMode(tree->ParentBiDiMode());
     SetParentColor(tree->ParentColor());
     SetParentFont(tree->ParentFont());
     SetParentShowHint(tree->ParentShowHint());

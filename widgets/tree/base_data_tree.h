@@ -673,11 +673,6 @@ public:
     // Height tall with hoVisible, else empty.
     const plat::TRect& HeaderRect() const { return FHeaderRect; }
     void UpdateHeaderRect();
-    TBiDiMode BiDiMode() const { return FBiDiMode; }
-    // Columns with coParentBidiMode follow.
-    void SetBiDiMode(TBiDiMode value);
-    bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
-    bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
 
     // The width a column's content needs: the widest label offset plus
     // text over the visible nodes (with useSmartColumnWidth only those in
@@ -1078,6 +1073,10 @@ protected:
     bool AdvancedHeaderOwnerDraw() const;
     bool HeaderOwnerDraw() const;
     void CMFontChanged(plat::TMessage& message);
+    // A new reading order (the tree's own or its parent's): the scroll
+    // position measured from the other edge, columns with coParentBidiMode
+    // following, the columns reordered under toAutoBidiColumnOrdering.
+    void CMBiDiModeChanged(plat::TMessage& message);
     // The header's reaction to a new client size.
     void HeaderSizeChanged();
 
@@ -1855,7 +1854,6 @@ private:
     // ---- header, scrolling and geometry ----
     std::unique_ptr<TDTHeader> FHeader;
     plat::TRect FHeaderRect;            // window coordinates
-    TBiDiMode FBiDiMode = bdLeftToRight;
     TAlignment FAlignment = taLeftJustify;
     int FOffsetX = 0;                   // 0 or negative
     int FEffectiveOffsetX = 0;          // distance from the virtual area's left edge

@@ -14,10 +14,6 @@ namespace qel {
 
 namespace {
 
-// Text output flags of a cell: clipped, and read right to left.
-constexpr std::uint32_t TextOutClipped = 0x4;
-constexpr std::uint32_t TextOutRtlReading = 0x80;
-
 std::uint32_t AlignmentFlag(TAlignment alignment)
 {
     return alignment == taRightJustify ? plat::DT_RIGHT : alignment == taCenter ? plat::DT_CENTER : plat::DT_LEFT;
@@ -32,7 +28,7 @@ void TCustomDataStringTree::DoPaintNode(TDTPaintInfo& paintInfo)
     TryFinally(
         [&] {
             const std::uint32_t flags =
-                TextOutClipped | (paintInfo.BidiMode != bdLeftToRight ? TextOutRtlReading : 0u);
+                plat::ETO_CLIPPED | (paintInfo.BidiMode != bdLeftToRight ? plat::ETO_RTLREADING : 0u);
             TDSTGetCellTextEventArgs e(paintInfo.Node, paintInfo.Column);
             e.StaticTextAlignment = paintInfo.Alignment;
             const bool measured = FMeasuredCell.Node == paintInfo.Node && FMeasuredCell.Column == paintInfo.Column;

@@ -44,7 +44,7 @@ bool TBaseDataTree::HandleDrawSelection()
     ClearTempCache();
     const TColumnIndex mainColumn = HeaderMainColumn();
     const TDataTreeColumns& columns = FHeader->Columns();
-    TBiDiMode bidi = FBiDiMode;
+    TBiDiMode bidi = BiDiMode();
     TAlignment alignment = FAlignment;
     int nodeLeft = FEffectiveOffsetX;
     int nodeRight = ClientWidth() + FEffectiveOffsetX;

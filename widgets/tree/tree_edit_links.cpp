@@ -226,6 +226,7 @@ bool TStringEditLink::PrepareEdit(TBaseDataTree* tree, PDataNode node, TColumnIn
     }
     edit->SetAutoSize(false);
     edit->SetText(text);
+    edit->SetBiDiMode(FBiDiMode);
     if (FBiDiMode != bdLeftToRight) {
         FAlignment = MirroredAlignment(FAlignment);
     }

@@ -164,7 +164,7 @@ void TBaseDataTree::UpdateEditBounds()
         r = GetDisplayRect(node, FEditColumn, false);
         const int offset = FEditColumn == FHeader->MainColumn() ? GetOffset(ofsLabel, node) : 0;
         const TBiDiMode bidi = FEditColumn < 0 || !columns.IsValidColumn(FEditColumn)
-                                   ? FBiDiMode
+                                   ? BiDiMode()
                                    : columns.Items(FEditColumn)->BiDiMode();
         if (bidi != bdLeftToRight) {
             r.Right -= offset;

@@ -24,7 +24,13 @@ using plat::taCenter;
 using plat::taLeftJustify;
 using plat::taRightJustify;
 
-enum TBiDiMode : std::uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// The reading order is the control's (a tree takes its parent's while
+// ParentBiDiMode); columns, edit links and paint infos carry the same type.
+using plat::TBiDiMode;
+using plat::bdLeftToRight;
+using plat::bdRightToLeft;
+using plat::bdRightToLeftNoAlign;
+using plat::bdRightToLeftReadingOnly;
 
 // An alignment seen from the other side: left and right swap.
 inline TAlignment MirroredAlignment(TAlignment alignment)

@@ -36,12 +36,9 @@ void TBaseDataTree::UpdateHeaderRect()
     FHeaderRect = r;
 }
 
-void TBaseDataTree::SetBiDiMode(TBiDiMode value)
+void TBaseDataTree::CMBiDiModeChanged(plat::TMessage& message)
 {
-    if (value == FBiDiMode) {
-        return;
-    }
-    FBiDiMode = value;
+    Inherited(message);
     // The same scroll position, measured from the other edge.
     FEffectiveOffsetX = std::max(ComputeEffectiveOffsetX(), 0);
     TDataTreeColumns& columns = FHeader->Columns();
@@ -52,7 +49,6 @@ void TBaseDataTree::SetBiDiMode(TBiDiMode value)
         columns.ReorderColumns(UseRightToLeftAlignment());
     }
     FHeader->Invalidate();
-    Invalidate();
 }
 
 TColumnIndex TBaseDataTree::HeaderSortColumn() const

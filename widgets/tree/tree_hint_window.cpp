@@ -87,6 +87,7 @@ plat::TRect TDataTreeHintWindow::CalcHintRect(int maxWidth, const std::string& h
         return r;
     }
     try {
+        SetBiDiMode(bdLeftToRight);
         FHintData = *static_cast<const TDTHintData*>(data);
         if (FHintData.HintText.empty()) {
             FHintData.HintText = hint;

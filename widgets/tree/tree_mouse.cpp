@@ -87,7 +87,7 @@ void TBaseDataTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& hitI
     int left = 0;
     int right = 0;
     TAlignment alignment = FAlignment;
-    TBiDiMode bidi = FBiDiMode;
+    TBiDiMode bidi = BiDiMode();
     if (FHeader->UseColumns()) {
         column = columns.GetColumnAndBounds(plat::Point(x, 0), left, right, false);
         if (FOptions->AutoOptions().Contains(toAutoSpanColumns)) {

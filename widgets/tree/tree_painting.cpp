@@ -310,7 +310,7 @@ TColumnIndex TBaseDataTree::PaintCell(TDTPaintInfo& paintInfo, const plat::TRect
     const TDTInternalPaintOptions callOptions = paintInfo.PaintOptions;
     const plat::TRect cellBounds = paintInfo.CellRect;
 
-    paintInfo.BidiMode = useColumns ? item->BiDiMode() : FBiDiMode;
+    paintInfo.BidiMode = useColumns ? item->BiDiMode() : BiDiMode();
     paintInfo.Alignment = useColumns ? item->Alignment() : FAlignment;
     GetOffsets(node, paintInfo.Offsets, ofsText, column);
     if (FStates.Contains(tsEditing) && node == FFocusedNode && (!useColumns || column == FEditColumn)) {

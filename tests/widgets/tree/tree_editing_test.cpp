@@ -617,6 +617,47 @@ TEST_F(TreeEditing, UpAndDownMoveTheCaretInOneLine)
     EXPECT_TRUE(Tree->IsEditing());
 }
 
+// The editor reads in its cell's order: the column's own mode, or for a
+// column that follows the tree the tree's (here its form's); a cell that
+// reads right to left mirrors the link's alignment.
+TEST_F(TreeEditing, TheEditorReadsInItsCellsOrder)
+{
+    struct TCase {
+        const char* name;
+        plat::TBiDiMode form;
+        bool columnFollows;
+        plat::TBiDiMode column;    // the column's own mode, when it does not follow
+        plat::TBiDiMode editor;
+        TAlignment alignment;
+    };
+    const TCase cases[] = {
+        {"left to right", plat::bdLeftToRight, true, plat::bdLeftToRight, plat::bdLeftToRight, taLeftJustify},
+        {"the form's mode", plat::bdRightToLeft, true, plat::bdLeftToRight, plat::bdRightToLeft, taRightJustify},
+        {"a left-to-right column on a right-to-left form", plat::bdRightToLeft, false, plat::bdLeftToRight,
+         plat::bdLeftToRight, taLeftJustify},
+        {"a column that reads right to left", plat::bdLeftToRight, false, plat::bdRightToLeftReadingOnly,
+         plat::bdRightToLeftReadingOnly, taRightJustify},
+    };
+    TDataTreeColumn* column = Columns()[1];
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form->SetBiDiMode(c.form);
+        if (c.columnFollows) {
+            column->SetOptions(column->Options() + TDTColumnOptions{coParentBidiMode});
+        } else {
+            column->SetBiDiMode(c.column);
+        }
+        ASSERT_TRUE(Tree->EditNode(Nodes[1], 1));
+        ASSERT_NE(Editor(), nullptr);
+        const auto link = std::dynamic_pointer_cast<TStringEditLink>(Tree->EditLink());
+        EXPECT_EQ(link->BiDiMode(), c.editor);
+        EXPECT_EQ(link->Alignment(), c.alignment);
+        EXPECT_EQ(Editor()->BiDiMode(), c.editor);
+        EXPECT_TRUE(Tree->CancelEditNode());
+        Host.PumpUntilIdle();
+    }
+}
+
 TEST_F(TreeEditing, AnEditorForANarrowColumnIsThirtyPixelsWide)
 {
     Columns()[1]->SetMinWidth(1);

@@ -236,7 +236,9 @@ TEST_F(TreeHints, HintRectanglesOfTheTreesWindow)
     data.Node = record;
     data.Column = 0;
     data.HintRect = plat::Rect(3, 4, 50, 60);
+    window.SetBiDiMode(plat::bdRightToLeft);
     EXPECT_EQ(window.CalcHintRect(300, "text", &data), data.HintRect) << "a rectangle given is taken";
+    EXPECT_EQ(window.BiDiMode(), plat::bdLeftToRight) << "the window reads left to right";
     data.HintRect = plat::TRect{};
     data.HintText = "";
     EXPECT_TRUE(window.CalcHintRect(300, "", &data).IsEmpty()) << "no text";

@@ -150,6 +150,7 @@ TEST_F(TreeLifecycle, AssignTakesSettingsAndTheTopLevelCount)
     EXPECT_EQ(Tree->EmptyListMessage(), "Nothing read yet");
     EXPECT_EQ(Tree->SelectionCurveRadius(), 6);
     EXPECT_EQ(Tree->BiDiMode(), bdRightToLeft);
+    EXPECT_FALSE(Tree->ParentBiDiMode()) << "a mode of its own, as the source's";
     EXPECT_EQ(Tree->Anchors(), (plat::TAnchors{plat::akLeft, plat::akBottom}));
     EXPECT_TRUE(Tree->AutoSize());
     EXPECT_EQ(Tree->Constraints().MinHeight, 40);
@@ -177,6 +178,13 @@ TEST_F(TreeLifecycle, AssignTakesSettingsAndTheTopLevelCount)
     EXPECT_TRUE(Tree->TreeOptions()->MiscOptions().Contains(toCheckSupport));
     EXPECT_EQ(Tree->ScrollBarOptions()->ScrollBars(), ssVertical);
     EXPECT_EQ(CheckInvariants(*Tree), "");
+
+    // A source that follows its parent makes the tree follow its own form.
+    Form->SetBiDiMode(plat::bdRightToLeftNoAlign);
+    source.SetParentBiDiMode(true);
+    Tree->Assign(&source);
+    EXPECT_TRUE(Tree->ParentBiDiMode());
+    EXPECT_EQ(Tree->BiDiMode(), plat::bdRightToLeftNoAlign);
 
     Tree->SetImages(nullptr);
     Tree->SetStateImages(nullptr);
