@@ -37,8 +37,9 @@ void ClearTempFolder();
 std::string SpillFileName(std::uint32_t number);
 
 // Removes the spill files an earlier run left in Folder (a run that was
-// killed; only while this run holds the folder by ClaimBufferFolder): "F<number>.mst", and "F<number>.mst.<number>.gone" of files it
-// was removing; nothing else there. Answers how many went.
+// killed; called only while this run holds the folder, ClaimBufferFolder):
+// "F<number>.mst", and "F<number>.mst.<number>.gone" of files it was
+// removing; nothing else there. Answers how many went.
 int RemoveLeftSpillFiles(const std::string& Folder);
 
 } // namespace qel

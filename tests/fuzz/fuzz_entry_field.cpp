@@ -150,8 +150,8 @@ void CheckRangeText(TTestEntryField& Field, TScriptReader& in, int Step)
     } else if (type == qel::EfLongInt && WrittenAndReadInOneBase(Field)) {
         // A long integer takes a text beyond 32 bits as it is and shows its
         // low 32 bits: read back, those are the bound.
-        Require(second.rtLong == static_cast<std::int32_t>(first.rtLong), "a long range text reads back to its low 32 bits",
-                Step);
+        Require(second.rtLong == static_cast<std::int32_t>(first.rtLong),
+                "a long range text reads back to its low 32 bits", Step);
     } else if (WrittenAndReadInOneBase(Field) && std::memcmp(first.rt10, second.rt10, sizeof first.rt10) != 0) {
         std::fprintf(stderr, "type %d text \"%s\" read back as \"%s\"\n", type, text.c_str(), readBack.c_str());
         Require(false, "a range text reads back to the same bound", Step);
