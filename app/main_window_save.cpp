@@ -122,10 +122,8 @@ void TfrmMain::StartSave()
         SaveBufferList.SaveCardShockID = true;
     } else {
         SaveBufferList.SaveCardShockID = false;
-        // From here on no save of this read carries its mission block: the
-        // read loses it, and so does the copy this save took of it.
+        // From here on no save of this read carries its mission block.
         ReadBufferList.MissionData.bValid = false;
-        SaveBufferList.MissionData.bValid = false;
         std::int64_t tmin = 0;
         std::int64_t tmax = 0;
         ReadBufferList.GetTMinTMax(tmin, tmax);

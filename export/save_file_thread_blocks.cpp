@@ -104,11 +104,11 @@ void WriteChannelIdentityBlock(TDataFile& file)
 
 void WriteMissionBlock(TDataFile& file)
 {
-    if (!SaveBufferList.MissionData.bValid) {
+    if (!ReadBufferList.MissionData.bValid) {
         return;
     }
     file.NewBlock(BLOCK_MISSION);
-    file.WriteBytes(MissionDataBlockPayload(SaveBufferList.MissionData));
+    file.WriteBytes(MissionDataBlockPayload(ReadBufferList.MissionData));
     file.WriteBlock();
 }
 

@@ -180,8 +180,8 @@ TEST_F(WizardStepsTest, ANormalSaveTakesTheMissionDataFromTheRead)
     ClickOn(Main->btnCutChannelsNext);
     Dialogs.ExpectSaveFileCancel();
     ClickOn(Main->btnCutTimeNext);
-    EXPECT_FALSE(SaveBufferList.MissionData.bValid) << "this save goes without the mission block";
-    EXPECT_FALSE(ReadBufferList.MissionData.bValid) << "and so does every later save of the read";
+    EXPECT_FALSE(ReadBufferList.MissionData.bValid)
+        << "neither this save nor any later save of the read carries the mission block";
 }
 
 TEST_F(WizardStepsTest, ADoubleClickStartsOneReadAndOpensOneDialog)

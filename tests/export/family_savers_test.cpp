@@ -406,9 +406,33 @@ TEST_F(FamilySaverTest, MissionBlockHoldsTheReadListsMissionRecord)
     mission.sTitle = "Transport München";
     mission.sOperator = "Op";
     mission.rec_fast_rate = 0.00125;
+    qel::SaveBufferList.MissionData.bValid = false;
+    qel::SaveBufferList.MissionData.sTitle = "copy of an earlier read";
     RunSave(&qel::TSaveFileThreadQEL649::ClassInfo);
     ExpectSaved();
     EXPECT_EQ(Block(ReadPart(0), qel::BLOCK_MISSION), qel::MissionDataBlockPayload(mission));
+}
+
+TEST_F(FamilySaverTest, MissionBlockFollowsTheReadListsFlagAlone)
+{
+    for (const bool readValid : {false, true}) {
+        ResetSave();
+        auto& logger = AddLogger<qel::TQEL25>(1, 0x6628, 0x0100);
+        AddInt(logger, 1, 0, 1);
+        qel::ReadBufferList.MissionData.bValid = readValid;
+        qel::ReadBufferList.MissionData.sTitle = "read";
+        qel::SaveBufferList.MissionData.bValid = !readValid;
+        qel::SaveBufferList.MissionData.sTitle = "save list's copy";
+        RunSave(&qel::TSaveFileThreadQEL25::ClassInfo);
+        ExpectSaved();
+        const BlockFileContent content = ReadPart(0);
+        const std::vector<std::uint16_t> types = qeltest::BlockTypes(content);
+        const bool written = std::find(types.begin(), types.end(), qel::BLOCK_MISSION) != types.end();
+        EXPECT_EQ(written, readValid) << "read list's flag " << readValid;
+        if (written) {
+            EXPECT_EQ(Block(content, qel::BLOCK_MISSION), qel::MissionDataBlockPayload(qel::ReadBufferList.MissionData));
+        }
+    }
 }
 
 TEST_F(FamilySaverTest, Qel629cWritesConfiguredChannelsAndCalibratedRows)
