@@ -53,6 +53,25 @@ int ReportBufferFolder(IProgramSession& Session, TWizardText Why)
     return 1;
 }
 
+// Step 7's window, or nullptr when its creation raised. The error is shown
+// in a box, as an error leaving a window's creation event is, and the run
+// ends there: a window whose creation stopped halfway is not one to use.
+TfrmMain* CreateMainWindow(plat::TApplication& App, IProgramSession& Session)
+{
+    try {
+        return App.CreateForm<TfrmMain>();
+    } catch (const std::exception& error) {
+        Say(error.what());
+        Session.StartFailed(error.what());
+        try {
+            App.HandleException(nullptr);
+        } catch (const std::exception&) {
+            // no answer to the box: the line on stderr says it all
+        }
+    }
+    return nullptr;
+}
+
 // Steps 7 to 9 and the end: the main window and the loop, then, within the
 // session's time limit, the workers stopped and joined, the windows freed
 // and the program's state released.
@@ -69,17 +88,18 @@ int RunMainWindow(IProgramSession& Session, TProgramSignals& Signals)
     plat::TSuiteLink suiteLink;
     auto app = std::make_unique<plat::TApplication>(*host);
     auto activation = std::make_unique<TInstanceActivation>(*app);
-    int status = 0;
-    TfrmMain* main = nullptr;
-    try {
-        main = app->CreateForm<TfrmMain>();
-        ReadBufferList.SetUseFileStream(true);
-        Session.Started(*app, *main, *activation);
-        Signals.SetMainWindow(main->Handle());
-        app->Run();
-    } catch (const std::exception& error) {
-        Say(error.what());
-        status = 1;
+    int status = 1;
+    TfrmMain* main = CreateMainWindow(*app, Session);
+    if (main != nullptr) {
+        try {
+            ReadBufferList.SetUseFileStream(true);
+            Session.Started(*app, *main, *activation);
+            Signals.SetMainWindow(main->Handle());
+            app->Run();
+            status = 0;
+        } catch (const std::exception& error) {
+            Say(error.what());
+        }
     }
     Signals.SetMainWindow(0);
     Session.LoopEnded();

@@ -39,7 +39,11 @@ public:
         (void)Main;
         (void)Activation;
     }
-    // The loop has ended; everything still exists.
+    // The main window's creation raised Why: no loop runs, and the run
+    // ends with status 1 once the error's box is answered.
+    virtual void StartFailed(const std::string& Why) { (void)Why; }
+    // The loop has ended, or never ran after StartFailed; everything that
+    // was made still exists.
     virtual void LoopEnded() {}
     // Everything is released; answers the run's exit status from Status.
     virtual int Ended(int Status) { return Status; }
@@ -54,7 +58,8 @@ public:
 };
 
 // Runs the program on the session; answers the exit status: 0, or 1 when
-// the buffer folder fails, no host can be had, or the loop ends by an error.
+// the buffer folder fails, no host can be had, the main window cannot be
+// created, or the loop ends by an error.
 // A second start ends inside (status 0) without asking for a host.
 int RunProgram(IProgramSession& Session);
 

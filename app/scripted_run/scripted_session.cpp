@@ -182,6 +182,11 @@ void TScriptedSession::Started(plat::TApplication& App, TfrmMain& Main, TInstanc
     FHost->Script([this] { RunSteps(); });
 }
 
+void TScriptedSession::StartFailed(const std::string& Why)
+{
+    FRecord.Failed("the main window could not be created: " + Why);
+}
+
 void TScriptedSession::LoopEnded()
 {
     SeeCaptions();
@@ -196,7 +201,9 @@ void TScriptedSession::LoopEnded()
     }
     FHost->OnTitleChanged = nullptr;
     FHost->OnCaptionChanged = nullptr;
-    FMain->OnCloseRequested = nullptr;
+    if (FMain != nullptr) {
+        FMain->OnCloseRequested = nullptr;
+    }
     FMain = nullptr;
     FApp = nullptr;
 }

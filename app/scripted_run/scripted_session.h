@@ -62,6 +62,8 @@ public:
     plat::IHost& OpenHost() override;
     plat::IDialogs& Dialogs() override { return FDialogs; }
     void Started(plat::TApplication& App, TfrmMain& Main, TInstanceActivation& Activation) override;
+    // The run fails with Why; the error's box is answered as any dialog.
+    void StartFailed(const std::string& Why) override;
     void LoopEnded() override;
     // The record written; the status, or 2 for a run that did not pass.
     int Ended(int Status) override;

@@ -4,11 +4,16 @@
 // section written at its end.
 #include "tests/app/main_window_fixture.h"
 
+#include "app/scripted_run/run_script.h"
+#include "app/scripted_run/scripted_session.h"
+#include "app/start_up.h"
+#include "card/temp_folder.h"
 #include "foundations/qel_registry.h"
 #include "foundations/settings.h"
 #include "platform/controls/standard/button.h"
 #include "platform/controls/standard/combo_box.h"
 #include "platform/controls/standard/label.h"
+#include "platform/command_line.h"
 #include "platform/date_time.h"
 #include "platform/objects/text_file.h"
 #include "platform/registry.h"
@@ -133,6 +138,42 @@ TEST_F(MainWindowStartTest, ADebugFileThatNoFolderTakesFailsTheWindowsCreation)
         EXPECT_NE(std::string(error.what()).find(Dir.File("bin/dbm_dir_0.csv")), std::string::npos) << error.what();
     }
     EXPECT_EQ(Main, nullptr);
+}
+
+// The whole start on the scripted headless session: the creation's error
+// shows in a box, the run is recorded as failed and ends with status 1.
+TEST_F(MainWindowStartTest, AStartWhoseWindowCannotBeMadeShowsTheErrorAndEndsWithStatusOne)
+{
+    class TSession : public TScriptedSession {
+    public:
+        using TScriptedSession::TScriptedSession;
+        std::string InstanceName() const override { return "main window start test"; }
+    };
+    const std::string data = Dir.File("data");
+    fs::create_directories(Dir.File("bin/dbm_dir_0.csv"));
+    fs::create_directories(data + "/dbm_dir_0.csv");
+    StoreSuiteString("FileDir", data);
+    const char* argv[] = {"qelreader", "d:1"};
+    plat::SetCommandLine(2, argv);
+    const std::string recordFile = Dir.File("run.json");
+    TSession session(ParseRunScript("answer box OK\nclose\n"), recordFile);
+
+    EXPECT_EQ(RunProgram(session), 1);
+    ClearTempFolder();
+
+    const auto& shown = static_cast<plat::TScriptedDialogs&>(session.Dialogs()).Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Type, plat::mtError);
+    EXPECT_NE(shown[0].Text.find(Dir.File("bin/dbm_dir_0.csv")), std::string::npos) << shown[0].Text;
+    EXPECT_EQ(shown[0].Result, plat::mrOk);
+    const std::vector<std::string> failures = session.Record().Failures();
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures[0].rfind("the main window could not be created: ", 0), 0u) << failures[0];
+    EXPECT_NE(failures[0].find(Dir.File("bin/dbm_dir_0.csv")), std::string::npos) << failures[0];
+    const std::string json = qeltest::ReadWholeFile(recordFile);
+    for (const std::string part : {"\"passed\": false", "\"status\": 1", "\"window\": false"}) {
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    }
 }
 
 TEST_F(MainWindowStartTest, SwitchesMatchTheKeyWithoutCaseAndTheValueWithIt)
