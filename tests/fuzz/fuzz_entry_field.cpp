@@ -3,8 +3,10 @@
 // (control characters included), pastes of any length, EM_SETSEL values,
 // picture masks, MaxLength changes, focus changes, text writes, paints and
 // range texts. After every step the edit buffer holds at most MaxLength
-// characters; every range text is either refused or read back as a text
-// that gives the same bound again.
+// characters; every range text is either refused or gives a bound within
+// its type, read back as a text that gives the bound its digits show, or
+// that is refused where those digits lie outside the type or the text
+// holds a decimal character other than a point.
 #include "tests/widgets/pages/para_list_checker.h"
 #include "tests/widgets/pages/pgc_test_entry_field.h"
 
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -102,6 +105,11 @@ void PutOnClipboard(std::u16string_view Text)
     plat::CloseClipboard();
 }
 
+bool IsIntegerType(std::uint8_t Type)
+{
+    return Type >= qel::EfLongInt && Type <= qel::EfShortInt;
+}
+
 // An integer bound is written in the first of hexadecimal, octal and binary
 // that the mask names, but read in the first of binary, octal and
 // hexadecimal: with two of them in the mask a text read back may give
@@ -111,12 +119,50 @@ bool WrittenAndReadInOneBase(const TTestEntryField& Field)
     const qel::TsefOptionSet flags = Field.StateFlags();
     const int bases = static_cast<int>(flags.Contains(qel::sefHexadecimal)) +
                       static_cast<int>(flags.Contains(qel::sefOctal)) + static_cast<int>(flags.Contains(qel::sefBinary));
-    return Field.DataType() < qel::EfLongInt || Field.DataType() > qel::EfShortInt || bases <= 1;
+    return !IsIntegerType(Field.DataType()) || bases <= 1;
 }
 
-// A range text is refused, or read back as a text that gives the same
-// bound (and, for floating bounds, the same text, but for the sign of a
-// zero) once more.
+bool FitsType(std::uint8_t Type, std::int64_t Value)
+{
+    switch (Type) {
+    case qel::EfWord: return Value >= 0 && Value <= 65535;
+    case qel::EfInteger: return Value >= -32768 && Value <= 32767;
+    case qel::EfByte: return Value >= 0 && Value <= 255;
+    case qel::EfShortInt: return Value >= -128 && Value <= 127;
+    default: return true;
+    }
+}
+
+// The bound an integer bound's text gives when one number base writes and
+// reads it: the text shows the bound's low bits (a long integer's low 32),
+// read as their plain value, but for decimal digits and 32 binary digits,
+// which are signed. Nothing where that lies outside the type: a signed
+// small integer below 0 shown in a number base.
+std::optional<std::int64_t> IntegerBoundReadBack(const TTestEntryField& Field, std::int64_t Bound)
+{
+    const qel::TsefOptionSet flags = Field.StateFlags();
+    const bool plain = flags.Contains(qel::sefHexadecimal) || flags.Contains(qel::sefOctal);
+    if (Field.DataType() == qel::EfLongInt) {
+        return plain ? std::int64_t{static_cast<std::uint32_t>(Bound)} : std::int64_t{static_cast<std::int32_t>(Bound)};
+    }
+    if ((plain || flags.Contains(qel::sefBinary)) && Bound < 0) {
+        return std::nullopt;
+    }
+    return Bound;
+}
+
+// A floating bound is written with the field's decimal character and its
+// text read with a point.
+bool FloatingTextReadsBack(const TTestEntryField& Field, const std::string& ReadBack)
+{
+    const char16_t decimal = Field.IntlSupport()->DecimalChar;
+    return decimal == u'.' || plat::Utf8ToUtf16(ReadBack).find(decimal) == std::u16string::npos;
+}
+
+// A range text is refused, or gives a bound within its type whose text is
+// taken again where the rules above say so, and then gives the bound they
+// name (the same bound for the other types and, for floating bounds, the
+// same text, but for the sign of a zero).
 void CheckRangeText(TTestEntryField& Field, TScriptReader& in, int Step)
 {
     static constexpr std::u16string_view alphabet = u"0123456789#$-+.,eE:/ AFbK1x";
@@ -127,32 +173,41 @@ void CheckRangeText(TTestEntryField& Field, TScriptReader& in, int Step)
     } catch (const qel::EPgcException&) {
         return;
     }
+    const std::uint8_t type = Field.DataType();
+    const bool integer = IsIntegerType(type);
+    const bool floating = type >= qel::EfReal && type <= qel::EfComp;
     const qel::TRangeType first = high ? Field.RangeHiBound() : Field.RangeLoBound();
+    Require(!integer || FitsType(type, first.rtLong), "an integer range bound lies within its type", Step);
     const std::string readBack = high ? Field.RangeHi() : Field.RangeLo();
+    bool taken = true;
     try {
         high ? Field.SetRangeHiText(readBack) : Field.SetRangeLoText(readBack);
     } catch (const qel::EPgcException&) {
-        if (!WrittenAndReadInOneBase(Field)) {
-            return;
-        }
-        std::fprintf(stderr, "type %d text \"%s\" read back as \"%s\"\n", Field.DataType(), text.c_str(),
-                     readBack.c_str());
-        Require(false, "a range text read back is refused", Step);
+        taken = false;
+    }
+    if (!WrittenAndReadInOneBase(Field)) {
+        return;
+    }
+    const std::optional<std::int64_t> integerAgain =
+        integer ? IntegerBoundReadBack(Field, first.rtLong) : std::optional<std::int64_t>();
+    const bool takenAgain = integer ? integerAgain.has_value() : !floating || FloatingTextReadsBack(Field, readBack);
+    if (taken != takenAgain) {
+        std::fprintf(stderr, "type %d text \"%s\" read back as \"%s\"\n", type, text.c_str(), readBack.c_str());
+        Require(false, taken ? "a range text read back is taken" : "a range text read back is refused", Step);
+    }
+    if (!taken) {
+        return;
     }
     const qel::TRangeType second = high ? Field.RangeHiBound() : Field.RangeLoBound();
-    const std::uint8_t type = Field.DataType();
-    if (type >= qel::EfReal && type <= qel::EfComp) {
+    if (floating) {
         // A negative value that rounds to zero is written "-0"; read back it
         // is a negative zero, which is not below 0 and is written "0".
         const std::string again = high ? Field.RangeHi() : Field.RangeLo();
         const bool signedZero = readBack == "-" + again && again.find_first_of("123456789") == std::string::npos;
         Require(again == readBack || signedZero, "a floating range text is stable", Step);
-    } else if (type == qel::EfLongInt && WrittenAndReadInOneBase(Field)) {
-        // A long integer takes a text beyond 32 bits as it is and shows its
-        // low 32 bits: read back, those are the bound.
-        Require(second.rtLong == static_cast<std::int32_t>(first.rtLong),
-                "a long range text reads back to its low 32 bits", Step);
-    } else if (WrittenAndReadInOneBase(Field) && std::memcmp(first.rt10, second.rt10, sizeof first.rt10) != 0) {
+    } else if (integer) {
+        Require(second.rtLong == *integerAgain, "an integer range text reads back to the bound its digits show", Step);
+    } else if (std::memcmp(first.rt10, second.rt10, sizeof first.rt10) != 0) {
         std::fprintf(stderr, "type %d text \"%s\" read back as \"%s\"\n", type, text.c_str(), readBack.c_str());
         Require(false, "a range text reads back to the same bound", Step);
     }

@@ -5,8 +5,10 @@
 //
 // Integer texts are written in the first base of hexadecimal, octal and
 // binary that the picture names, and read in the first of binary, octal and
-// hexadecimal; a text in a number base shows the value's low bits, which a
-// signed field reads back with the top shown bit as the sign.
+// hexadecimal. A text in a number base shows the value's low bits; read, it
+// is the plain value of its digits (32 binary digits read as signed), which
+// the type's range then takes or refuses. Floating texts are read with a
+// point whatever decimal character the field writes.
 #include "widgets/pages/pgc_base_entry_field.h"
 
 #include "widgets/pages/pgc_strings.h"
@@ -273,16 +275,6 @@ std::optional<TRangeType> TPgcBaseEntryField::TextToRange(const std::u16string& 
         if (!value) {
             return std::nullopt;
         }
-        // A text in a number base shows the low bits of the value (four octal
-        // digits a byte): a signed field reads its top shown bit as the sign.
-        const TNumberBase base = ReadNumberBase();
-        const bool signedType = type == EfLongInt || type == EfInteger || type == EfShortInt;
-        const int size = std::min<int>(DataSize(), 4);
-        const int shownBits = base == TNumberBase::Octal && size < 4 ? 12 * size : 8 * size;
-        if (base != TNumberBase::Decimal && signedType && *value >= 0 && *value < (std::int64_t{1} << shownBits)
-            && (*value >> (shownBits - 1)) != 0) {
-            *value -= std::int64_t{1} << shownBits;
-        }
         // A long integer takes any 64-bit value; the others their own range.
         static constexpr std::int64_t kLow[] = {0, -32768, 0, -128};
         static constexpr std::int64_t kHigh[] = {65535, 32767, 255, 127};
@@ -302,7 +294,7 @@ std::optional<TRangeType> TPgcBaseEntryField::TextToRange(const std::u16string& 
     case EfComp: {
         double value = 0;
         if (!S.empty()) {
-            const std::optional<double> parsed = DecimalTextToDouble(S, FIntlSup->DecimalChar);
+            const std::optional<double> parsed = DecimalTextToDouble(S, u'.');
             if (!parsed) {
                 return std::nullopt;
             }

@@ -61,6 +61,18 @@ void WriteText(plat::TCanvas& Canvas, int X, int Y, const std::string& Text, boo
     }
 }
 
+// The buffer, made anew when it is missing or of another size.
+plat::TBitmap& BufferOfSize(std::unique_ptr<plat::TBitmap>& Buffer, int Width, int Height)
+{
+    if (Buffer && (Buffer->Width() != Width || Buffer->Height() != Height)) {
+        Buffer.reset();
+    }
+    if (!Buffer) {
+        Buffer = std::make_unique<plat::TBitmap>(Width, Height);
+    }
+    return *Buffer;
+}
+
 // Copies the picture's source rectangle stretched onto the destination.
 void Stretch(plat::TCanvas& Canvas, const plat::TRect& Dest, plat::TBitmap& Image, const plat::TRect& Source)
 {
@@ -185,13 +197,12 @@ void TPgcCustomMeter::FitToImage(const plat::TBitmap& Image)
 
 plat::TBitmap& TPgcCustomMeter::DrawingBuffer()
 {
-    if (MemBM && (MemBM->Width() != Width() || MemBM->Height() != Height())) {
-        MemBM.reset();
-    }
-    if (!MemBM) {
-        MemBM = std::make_unique<plat::TBitmap>(Width(), Height());
-    }
-    return *MemBM;
+    return BufferOfSize(MemBM, Width(), Height());
+}
+
+plat::TBitmap& TPgcCustomMeter::TextBuffer()
+{
+    return BufferOfSize(TxtBM, Width(), Height());
 }
 
 void TPgcCustomMeter::Paint()
@@ -326,20 +337,15 @@ void TPgcCustomMeter::DrawPercentText(plat::TCanvas& Canvas, const plat::TRect& 
         WriteText(Canvas, x, y, FValueString, RightToLeft);
         return;
     }
-    if (TxtBM && (TxtBM->Width() != Width() || TxtBM->Height() != Height())) {
-        TxtBM.reset();
-    }
-    if (!TxtBM) {
-        TxtBM = std::make_unique<plat::TBitmap>(Width(), Height());
-    }
-    plat::TCanvas& text = *TxtBM->Canvas();
+    plat::TBitmap& buffer = TextBuffer();
+    plat::TCanvas& text = *buffer.Canvas();
     FillWith(text, plat::clBlack, plat::Rect(0, 0, Width(), Height()));
     text.Font()->Assign(Font());
     text.Font()->SetColor(plat::clWhite);
     text.Brush()->SetStyle(plat::bsClear);
     WriteText(text, x, y, FValueString, RightToLeft);
     Canvas.RequireState();
-    Canvas.Handle()->BitBlt(0, 0, Width(), Height(), TxtBM->DeviceContext(), 0, 0, plat::SRCINVERT);
+    Canvas.Handle()->BitBlt(0, 0, Width(), Height(), buffer.DeviceContext(), 0, 0, plat::SRCINVERT);
 }
 
 } // namespace qel

@@ -65,10 +65,13 @@ public:
 
 protected:
     void Paint() override;
+    // The buffers at the client size, made anew when the size changed: the
+    // one each paint draws in, and the one the inverting percent text is
+    // written on.
+    plat::TBitmap& DrawingBuffer();
+    plat::TBitmap& TextBuffer();
 
 private:
-    // The buffer at the client size, made anew when the size changed.
-    plat::TBitmap& DrawingBuffer();
     // The frame; answers the area inside it.
     plat::TRect DrawFrame(plat::TDeviceContext& DC) const;
     void DrawBar(plat::TCanvas& Canvas, const plat::TRect& Inside);

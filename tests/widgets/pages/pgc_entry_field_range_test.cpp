@@ -28,6 +28,9 @@ protected:
     }
 };
 
+// What the text a bound reads back as gives when it is written again.
+enum class TAgain { SameBound, OtherBound, Refused };
+
 struct TRangeCase {
     const char* Name;
     std::uint8_t DataType;
@@ -35,7 +38,7 @@ struct TRangeCase {
     const char* Text;
     std::optional<std::string> ReadBack;   // nothing: the text is refused
     std::int64_t Bound = 0;                // the integer bound it gives
-    bool ReadsBack = true;                 // the text read back gives the bound again
+    TAgain Again = TAgain::SameBound;
 };
 
 TEST_F(TEntryRangeTest, IntegerRangeTextsInEveryNumberBase)
@@ -44,9 +47,10 @@ TEST_F(TEntryRangeTest, IntegerRangeTextsInEveryNumberBase)
         {"long minimum", EfLongInt, u"X", "-2147483648", "-2147483648", -2147483648LL},
         {"long maximum", EfLongInt, u"X", "2147483647", "2147483647", 2147483647},
         // A long integer takes a text beyond 32 bits as it is and shows its low 32 bits.
-        {"long beyond 32 bits", EfLongInt, u"X", "2147483648", "-2147483648", 2147483648LL, false},
-        {"long far beyond", EfLongInt, u"X", "-9999999999", "-1410065407", -9999999999LL, false},
-        {"long hex beyond 32 bits", EfLongInt, u"KKKKKKKK", "1FFFFFFFF", "FFFFFFFF", 0x1FFFFFFFFLL, false},
+        {"long beyond 32 bits", EfLongInt, u"X", "2147483648", "-2147483648", 2147483648LL, TAgain::OtherBound},
+        {"long far beyond", EfLongInt, u"X", "-9999999999", "-1410065407", -9999999999LL, TAgain::OtherBound},
+        {"long hex beyond 32 bits", EfLongInt, u"KKKKKKKK", "1FFFFFFFF", "FFFFFFFF", 0x1FFFFFFFFLL,
+         TAgain::OtherBound},
         {"byte 255", EfByte, u"X", "255", "255", 255},
         {"byte 256", EfByte, u"X", "256", std::nullopt},
         {"byte negative", EfByte, u"X", "-1", std::nullopt},
@@ -60,22 +64,49 @@ TEST_F(TEntryRangeTest, IntegerRangeTextsInEveryNumberBase)
         {"hex with marker", EfByte, u"KK", "$1F", "1F", 31},
         {"hex beyond a byte", EfByte, u"KK", "1FF", std::nullopt},
         {"hex word", EfWord, u"KKKK", "ff", "00FF", 255},
-        {"hex integer pattern", EfInteger, u"KKKK", "FFFF", "FFFF", -1},
-        {"hex long pattern", EfLongInt, u"KKKKKKKK", "FFFFFFFF", "FFFFFFFF", -1},
+        {"hex word sixteen bits", EfWord, u"KKKK", "FFFF", "FFFF", 65535},
+        {"hex byte eight bits", EfByte, u"KK", "FF", "FF", 255},
+        // Hexadecimal and octal digits are a plain value that the type's range
+        // takes or refuses: no top bit is read as a sign.
+        {"hex integer top", EfInteger, u"KKKK", "7FFF", "7FFF", 32767},
+        {"hex integer sixteen bits", EfInteger, u"KKKK", "FFFF", std::nullopt},
+        {"hex integer 8000", EfInteger, u"KKKK", "8000", std::nullopt},
+        {"hex short eight bits", EfShortInt, u"KK", "FF", std::nullopt},
+        {"hex short top", EfShortInt, u"KK", "7F", "7F", 127},
+        {"hex long 32 bits", EfLongInt, u"KKKKKKKK", "FFFFFFFF", "FFFFFFFF", 0xFFFFFFFFLL},
+        {"hex long with marker", EfLongInt, u"KKKKKKKK", "$B2D05E00", "B2D05E00", 3000000000LL},
+        {"decimal long beyond the sign bit", EfLongInt, u"X", "3000000000", "-1294967296", 3000000000LL,
+         TAgain::OtherBound},
+        {"hex negative integer", EfInteger, u"KKKK", "-$1", "FFFF", -1, TAgain::Refused},
+        {"hex negative long", EfLongInt, u"KKKKKKKK", "-$1", "FFFFFFFF", -1, TAgain::OtherBound},
         {"binary word", EfWord, u"bbbb", "101", "0000000000000101", 5},
-        {"binary sixteen ones", EfInteger, u"b", "1111111111111111", "1111111111111111", -1},
+        {"binary word sixteen ones", EfWord, u"b", "1111111111111111", "1111111111111111", 65535},
+        {"binary integer sixteen ones", EfInteger, u"b", "1111111111111111", std::nullopt},
+        {"binary integer fifteen ones", EfInteger, u"b", "111111111111111", "0111111111111111", 32767},
+        {"binary short eight ones", EfShortInt, u"b", "11111111", std::nullopt},
+        // Only a 32nd digit is a sign.
+        {"binary long 32 ones", EfLongInt, u"b", "11111111111111111111111111111111",
+         "11111111111111111111111111111111", -1},
+        {"binary long 31 ones", EfLongInt, u"b", "1111111111111111111111111111111",
+         "01111111111111111111111111111111", 2147483647},
         {"binary other digit", EfWord, u"b", "102", std::nullopt},
         {"binary beyond 32 bits", EfLongInt, u"b", "100000000000000000000000000000000", std::nullopt},
         {"octal", EfByte, u"OOO", "17", "0017", 15},
         {"octal refuses 8 and 9", EfByte, u"OOO", "19", std::nullopt},
-        {"octal short pattern", EfShortInt, u"OOO", "7600", "7600", -128},
+        {"octal byte eight bits", EfByte, u"OOO", "377", "0377", 255},
+        {"octal short eight bits", EfShortInt, u"OOO", "377", std::nullopt},
+        {"octal short seven bits", EfShortInt, u"OOO", "177", "0177", 127},
+        {"octal short pattern", EfShortInt, u"OOO", "7600", std::nullopt},
+        {"octal word sixteen bits", EfWord, u"O", "177777", "00177777", 65535},
+        {"octal integer sixteen bits", EfInteger, u"O", "177777", std::nullopt},
+        {"octal long 32 bits", EfLongInt, u"O", "37777777777", "037777777777", 0xFFFFFFFFLL},
         {"octal beyond 32 bits", EfLongInt, u"O", "77777777777", std::nullopt},
         // Texts are read in binary, octal, hexadecimal order and written in
         // hexadecimal, octal, binary order.
-        {"octal read before hex", EfWord, u"KO", "17", "000F", 15, false},
-        {"binary read before octal", EfByte, u"Ob", "101", "0005", 5, false},
+        {"octal read before hex", EfWord, u"KO", "17", "000F", 15, TAgain::OtherBound},
+        {"binary read before octal", EfByte, u"Ob", "101", "0005", 5, TAgain::OtherBound},
         {"binary refuses octal digits", EfByte, u"Ob", "17", std::nullopt},
-        {"binary read before hex", EfWord, u"bK", "11", "0003", 3, false},
+        {"binary read before hex", EfWord, u"bK", "11", "0003", 3, TAgain::OtherBound},
     };
     for (const TRangeCase& c : cases) {
         TTestEntryField* field = FieldWithMask(c.DataType, c.Mask);
@@ -87,10 +118,13 @@ TEST_F(TEntryRangeTest, IntegerRangeTextsInEveryNumberBase)
         field->SetRangeHiText(c.Text);
         EXPECT_EQ(field->RangeHi(), *c.ReadBack) << c.Name;
         EXPECT_EQ(BoundAs<std::int64_t>(field->RangeHiBound()), c.Bound) << c.Name;
-        if (c.ReadsBack) {
+        if (c.Again == TAgain::SameBound) {
             field->SetRangeLoText(field->RangeHi());
             EXPECT_EQ(BoundAs<std::int64_t>(field->RangeLoBound()), c.Bound)
                 << c.Name << ": the text read back gives the same bound";
+        } else if (c.Again == TAgain::Refused) {
+            EXPECT_THROW(field->SetRangeLoText(field->RangeHi()), EInvalidRangeValue)
+                << c.Name << ": the text read back lies outside the type";
         }
     }
 }
@@ -119,16 +153,6 @@ TEST_F(TEntryRangeTest, FloatingRangeTexts)
     narrow->SetRangeHiText(narrow->RangeHi());
     EXPECT_EQ(narrow->RangeHi(), "1.2E+5");
 
-    const char16_t decimal = DefaultIntlSup->DecimalChar;
-    DefaultIntlSup->DecimalChar = u',';
-    TTestEntryField* places = FieldWithMask(EfDouble, u"999.99");
-    places->SetRangeHiText("1.5");
-    EXPECT_EQ(places->RangeHi(), "1,5");
-    places->SetRangeLoText("-2,25");
-    EXPECT_DOUBLE_EQ(Ext80AsDouble(places->RangeLoBound().rtExt), -2.25) << "the field's decimal character is read";
-    EXPECT_EQ(places->RangeLo(), "-2,25");
-    DefaultIntlSup->DecimalChar = decimal;
-
     TTestEntryField* scientific = FieldWithMask(EfDouble, u"9.99E");
     scientific->SetRangeHiText("1");
     EXPECT_EQ(scientific->RangeHi(), "1E+0") << "the exponent keeps a digit";
@@ -145,6 +169,42 @@ TEST_F(TEntryRangeTest, FloatingRangeTexts)
     EXPECT_THROW(single->SetRangeHiText("3.5e38"), EInvalidRangeValue);
     TTestEntryField* comp = FieldWithMask(EfComp, u"X");
     EXPECT_THROW(comp->SetRangeLoText("-9.3e18"), EInvalidRangeValue);
+}
+
+// A floating range text is read with a point as its decimal separator on
+// every floating type, whatever the field's decimal character; the bound is
+// written with the field's decimal character.
+TEST_F(TEntryRangeTest, FloatingRangeTextsAreReadWithAPoint)
+{
+    TPgcIntlSup comma;
+    comma.DecimalChar = u',';
+    struct TCase {
+        const char* Text;
+        std::optional<double> Bound;   // nothing: the text is refused
+        const char* ReadBack;
+    };
+    const TCase cases[] = {
+        {"1.5", 1.5, "1,5"},       {"-2.25", -2.25, "-2,25"}, {"2.5e1", 25.0, "25"},
+        {"1,5", std::nullopt, ""}, {"-2,25", std::nullopt, ""}, {"1,5e1", std::nullopt, ""},
+    };
+    for (std::uint8_t type : {EfReal, EfExtended, EfDouble, EfSingle, EfComp}) {
+        TTestEntryField* field = FieldWithMask(type, u"999.99");
+        field->SetIntlSupport(&comma);
+        for (const TCase& c : cases) {
+            if (!c.Bound) {
+                field->SetRangeHiText("7.5");
+                EXPECT_THROW(field->SetRangeHiText(c.Text), EInvalidRangeValue) << int(type) << " " << c.Text;
+                EXPECT_EQ(field->RangeHi(), "7,5") << int(type) << " " << c.Text << ": the bound stays";
+                continue;
+            }
+            field->SetRangeHiText(c.Text);
+            const double bound =
+                type == EfReal ? BoundAs<double>(field->RangeHiBound()) : Ext80AsDouble(field->RangeHiBound().rtExt);
+            EXPECT_DOUBLE_EQ(bound, *c.Bound) << int(type) << " " << c.Text;
+            EXPECT_EQ(field->RangeHi(), c.ReadBack) << int(type) << " " << c.Text;
+        }
+        field->SetIntlSupport(nullptr);
+    }
 }
 
 TEST_F(TEntryRangeTest, DateAndTimeRangeTextsFollowTheDefaultPictures)
@@ -216,6 +276,91 @@ TEST_F(TEntryRangeTest, IntegerValuesRoundTripAndRefuseValuesOutsideTheirType)
     shortInt->SetAsInteger(-128);
     EXPECT_EQ(shortInt->AsInteger(), -128);
     EXPECT_DOUBLE_EQ(shortInt->AsFloat(), -128.0);
+}
+
+struct TIntegerTextCase {
+    const char* Name;
+    std::uint8_t DataType;
+    const char16_t* Mask;
+    const char* Text;
+    std::optional<std::string> Shown;   // nothing: refused
+};
+
+// An integer text written through AsString is read as a range text is: the
+// plain value of its digits, refused outside the type, a long integer's
+// narrowed to its low 32 bits.
+TEST_F(TEntryRangeTest, IntegerTextsWrittenInEveryNumberBase)
+{
+    const TIntegerTextCase cases[] = {
+        {"hex word", EfWord, u"KKKK", "FFFF", "FFFF"},
+        {"hex byte", EfByte, u"KK", "FF", "FF"},
+        {"hex byte beyond", EfByte, u"KK", "100", std::nullopt},
+        {"hex integer top", EfInteger, u"KKKK", "7FFF", "7FFF"},
+        {"hex integer sixteen bits", EfInteger, u"KKKK", "FFFF", std::nullopt},
+        {"hex short eight bits", EfShortInt, u"KK", "FF", std::nullopt},
+        {"hex negative short", EfShortInt, u"KK", "-$80", "80"},
+        {"hex long 32 bits", EfLongInt, u"KKKKKKKK", "FFFFFFFF", "FFFFFFFF"},
+        {"hex long with marker", EfLongInt, u"KKKKKKKK", "$B2D05E00", "B2D05E00"},
+        {"hex long beyond 32 bits", EfLongInt, u"KKKKKKKK", "1B2D05E00", "B2D05E00"},
+        {"decimal long 32 bits", EfLongInt, u"X", "4294967295", "-1"},
+        {"decimal long beyond the sign bit", EfLongInt, u"X", "3000000000", "-1294967296"},
+        {"binary word sixteen ones", EfWord, u"b", "1111111111111111", "1111111111111111"},
+        {"binary integer sixteen ones", EfInteger, u"b", "1111111111111111", std::nullopt},
+        {"binary long 32 ones", EfLongInt, u"b", "11111111111111111111111111111111",
+         "11111111111111111111111111111111"},
+        {"octal word sixteen bits", EfWord, u"O", "177777", "00177777"},
+        {"octal integer sixteen bits", EfInteger, u"O", "177777", std::nullopt},
+        {"octal short eight bits", EfShortInt, u"OOO", "377", std::nullopt},
+        {"octal long 32 bits", EfLongInt, u"O", "37777777777", "037777777777"},
+    };
+    for (const TIntegerTextCase& c : cases) {
+        TTestEntryField* field = FieldWithMask(c.DataType, c.Mask, 40);
+        field->SetAsString("1");
+        const std::string before = field->AsString();
+        if (!c.Shown) {
+            EXPECT_THROW(field->SetAsString(c.Text), EEntryFieldError) << c.Name;
+            EXPECT_EQ(field->AsString(), before) << c.Name << ": the value stays";
+            continue;
+        }
+        field->SetAsString(c.Text);
+        EXPECT_EQ(field->AsString(), *c.Shown) << c.Name;
+    }
+}
+
+struct TInitialCase {
+    const char* Name;
+    std::uint8_t DataType;
+    const char16_t* Mask;
+    const char* Low;
+    const char* High;
+    const char* Shown;
+};
+
+// The initial value is 0 when the bounds read from their texts hold it,
+// else the low bound: a hexadecimal or octal bound with its top bit set
+// lies above 0.
+TEST_F(TEntryRangeTest, TheInitialValueComesFromTheBoundsTheTextsGive)
+{
+    const TInitialCase cases[] = {
+        {"hex long above the sign bit", EfLongInt, u"KKKKKKKK", "$80000000", "7FFFFFFF", "80000000"},
+        {"hex long 32 bits", EfLongInt, u"KKKKKKKK", "FFFFFFFF", "FFFFFFFF", "FFFFFFFF"},
+        {"hex long holding 0", EfLongInt, u"KKKKKKKK", "0", "FFFFFFFF", "00000000"},
+        {"hex long negative", EfLongInt, u"KKKKKKKK", "-$10", "$10", "00000000"},
+        {"decimal long above the sign bit", EfLongInt, u"X", "2147483648", "4294967295", "-2147483648"},
+        {"octal long above the sign bit", EfLongInt, u"O", "20000000000", "17777777777", "020000000000"},
+        {"binary long 32 digits are signed", EfLongInt, u"b", "10000000000000000000000000000000",
+         "1111111111111111111111111111111", "00000000000000000000000000000000"},
+        {"hex word above the sign bit", EfWord, u"KKKK", "8000", "FFFF", "8000"},
+        {"hex integer", EfInteger, u"KKKK", "-$5", "7FFF", "0000"},
+        {"hex byte", EfByte, u"KK", "80", "FF", "80"},
+    };
+    for (const TInitialCase& c : cases) {
+        TTestEntryField* field = FieldWithMask(c.DataType, c.Mask, 40);
+        field->SetRangeLoText(c.Low);
+        field->SetRangeHiText(c.High);
+        field->SetInitialValue();
+        EXPECT_EQ(field->AsString(), c.Shown) << c.Name;
+    }
 }
 
 TEST_F(TEntryRangeTest, AccessorsOfAnotherDataTypeRaise)

@@ -8,6 +8,7 @@
 #include "widgets/pages/pgc_meter.h"
 
 #include "platform/canvas/gdi_constants.h"
+#include "platform/canvas/recording_dc.h"
 
 #include <memory>
 
@@ -17,11 +18,13 @@ namespace {
 using test::Rgb;
 using test::TNotebookTest;
 
-// Counts its paints.
+// Counts its paints and shows its buffers.
 class TCountingMeter : public TPgcMeter {
 public:
     explicit TCountingMeter(plat::TComponent* Owner) : TPgcMeter(Owner) {}
     int Paints = 0;
+    using TPgcMeter::DrawingBuffer;
+    using TPgcMeter::TextBuffer;
 
 protected:
     void Paint() override
@@ -299,6 +302,51 @@ TEST_F(PgcMeter, AfterARightToLeftTextTheOwnerWritesLeftToRight)
     EXPECT_EQ(PixelsOf(rightToLeft), PixelsOf(leftToRight));
     EXPECT_EQ(std::count(seen.begin(), seen.end(), plat::coRightToLeft), 0);
     EXPECT_FALSE(seen.empty());
+}
+
+struct TReadingCase {
+    const char* Name;
+    plat::TBiDiMode Mode;
+    bool Invert;
+    bool RightToLeft;   // the text is written right to left
+};
+
+// The percent text is written while the canvas it goes on (the text buffer
+// when it inverts, else the drawing buffer) reads as the meter's canvas
+// does; once it is written that canvas reads left to right again.
+TEST_F(PgcMeter, ThePercentTextIsWrittenInTheReadingOrderOfTheMetersCanvas)
+{
+    const TReadingCase cases[] = {
+        {"left to right, inverting", plat::bdLeftToRight, true, false},
+        {"left to right", plat::bdLeftToRight, false, false},
+        {"right to left, inverting", plat::bdRightToLeft, true, true},
+        {"right to left", plat::bdRightToLeft, false, true},
+        {"right-to-left reading only, inverting", plat::bdRightToLeftReadingOnly, true, true},
+        {"right to left without alignment", plat::bdRightToLeftNoAlign, false, true},
+    };
+    for (const TReadingCase& c : cases) {
+        TCountingMeter* meter = NewMeter();
+        meter->SetBiDiMode(c.Mode);
+        meter->SetShowPercent(true);
+        meter->SetInvertPercent(c.Invert);
+        Pump();   // the first paint makes the buffers
+        plat::TCanvas& canvas = *(c.Invert ? meter->TextBuffer() : meter->DrawingBuffer()).Canvas();
+        plat::TDeviceContext* context = canvas.Handle();
+        plat::TRecordingDC probe(context);
+        canvas.SetHandle(&probe);
+        const int paints = meter->Paints;
+        meter->SetPercent(57);
+        Pump();
+        canvas.SetHandle(context);
+        ASSERT_GT(meter->Paints, paints) << c.Name;
+        const std::vector<const plat::TRecordedCall*> texts = probe.CallsNamed("TextOut");
+        ASSERT_EQ(texts.size(), 1u) << c.Name;
+        EXPECT_EQ(texts[0]->Text, "57%") << c.Name;
+        EXPECT_EQ((texts[0]->State.Layout & plat::LAYOUT_RTL) != 0, c.RightToLeft) << c.Name;
+        EXPECT_EQ(probe.GetLayout(), 0u) << c.Name << ": left to right once the text is written";
+        EXPECT_EQ(canvas.CanvasOrientation(), plat::coLeftToRight) << c.Name;
+        delete meter;
+    }
 }
 
 // Pictures to look at: the bars the progress pages show.
