@@ -189,7 +189,8 @@ std::vector<std::uint32_t> TCustomImageList::Compose(int index, TDrawingStyle st
     const std::size_t n = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight);
     std::vector<std::uint32_t> out(n, 0);
     const bool background = FBkColor != clNone && style != dsTransparent;
-    const std::uint32_t blend = Rgb(ToColorRef(FBlendColor == clNone ? clHighlight : FBlendColor));
+    const bool highlight = FBlendColor == clNone || FBlendColor == clDefault;
+    const std::uint32_t blend = Rgb(ToColorRef(highlight ? clHighlight : FBlendColor));
     const TImage& image = FImages[static_cast<std::size_t>(index)];
     const TImage* top = overlay >= 0 && overlay < 15 && FOverlays[overlay] >= 0 && FOverlays[overlay] < Count()
         ? &FImages[static_cast<std::size_t>(FOverlays[overlay])]

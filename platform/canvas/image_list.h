@@ -58,9 +58,9 @@ public:
 
     TColor BkColor() const { return FBkColor; }
     void SetBkColor(TColor value);
-    // The colour selected and focused draws blend with (clNone: the
-    // highlight). A setting of the drawing, not of the images: holders set
-    // it for one draw while painting, so no change link hears of it.
+    // The colour selected and focused draws blend with (clNone and
+    // clDefault: the highlight). A setting of the drawing, not of the
+    // images: holders set it while painting, so no change link hears of it.
     TColor BlendColor() const { return FBlendColor; }
     void SetBlendColor(TColor value) { FBlendColor = value; }
     TDrawingStyle DrawingStyle() const { return FDrawingStyle; }

@@ -1,7 +1,8 @@
 // Fuzz target for the data tree's stream reader: any bytes loaded into a
 // tree, or added below one of its nodes, give the tree or EDataTreeError,
-// and leave the tree whole. A tree that loaded writes a stream that loads
-// back to the same number of nodes.
+// and leave the tree whole. What a load leaves, all of the stream or the
+// nodes read whole before an error, writes a stream that loads back to the
+// same number of nodes.
 //
 // Inputs that start with the stream header are read as they are; any other
 // input edits a valid stream (three bytes per edit: offset low, offset high,
@@ -123,11 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (add) {
         tree.AddChild(nullptr);
     }
-    const bool loaded = Load(tree, bytes, add);
+    Load(tree, bytes, add);
     const std::uint32_t count = Count(tree);
-    if (!loaded) {
-        return 0;
-    }
     plat::TMemoryStream written;
     tree.SaveToStream(written);
     TDataStringTree& again = Tree(1);

@@ -510,7 +510,8 @@ public:
     virtual void SaveToStream(plat::TStream& stream, PDataNode node = nullptr);
     void SaveToFile(const std::string& fileName);
     // Replaces the tree's nodes (nothing in a read-only tree); a bad
-    // stream raises EDataTreeError with help contexts 2002 to 2006.
+    // stream raises EDataTreeError with help contexts 2002 to 2006 and
+    // keeps the nodes read whole before the damage.
     virtual void LoadFromStream(plat::TStream& stream);
     virtual void LoadFromFile(const std::string& fileName);
     // Appends the stream's nodes as last children of targetNode (nullptr:
@@ -1679,6 +1680,7 @@ private:
     void WriteTransfer(plat::TStream& stream, PDataNode source, bool childrenOnly, std::uint32_t& count);
 
     // ---- tree stream ----
+    // Up to count nodes (version 1: all there are) as last children of parent.
     void ReadTopLevelNodes(plat::TStream& stream, int version, std::uint32_t count, PDataNode parent);
     // A new node connected to target by mode, then filled from the stream.
     PDataNode AddNodeFromStream(plat::TStream& stream, int version, PDataNode target, TDTNodeAttachMode mode);

@@ -76,8 +76,10 @@ public:
     TColumnIndex Index() const { return FIndex; }
     void SetCollection(plat::TCollection* collection) override;
 
-    const std::string& Text() const { return FText; }
-    void SetText(const std::string& value);
+    // The caption; a descendant may read and store it its own way, and
+    // every reader of Text goes through these.
+    virtual std::string Text() const { return FText; }
+    virtual void SetText(const std::string& value);
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& value) { FHint = value; }
     int Width() const { return FWidth; }
@@ -157,7 +159,7 @@ public:
     // The tree's background for parent-coloured columns, else Color.
     plat::TColor GetEffectiveColor() const;
     bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
-    std::string DisplayName() const override { return FText; }
+    std::string DisplayName() const override { return Text(); }
     // Places glyph, sort arrow and caption in paintInfo.PaintRectangle.
     void ComputeHeaderLayout(THeaderPaintInfo& paintInfo, std::uint32_t drawFormat);
     // The width caption, glyph and sort arrow need.

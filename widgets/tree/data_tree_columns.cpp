@@ -589,12 +589,14 @@ void TDataTreeColumns::AnimatedResize(TColumnIndex column, int newWidth)
         TryFinally(
             [&] {
                 // What lies right of the column's border, in the header band
-                // and in the client area, follows the border in 32 steps.
+                // and in the client area, follows the border in 32 steps. The
+                // border is taken unscrolled, where it lies in the columns'
+                // own coordinates.
                 constexpr int steps = 32;
                 const int stepSize = (newWidth - item->FWidth) / steps;
                 const plat::TRect headerRect = tree->HeaderRect();
                 const plat::TRect client = plat::GetClientAreaInWindow(tree->Handle());
-                const int border = static_cast<int>(headerRect.Left) + item->Left() + item->FWidth;
+                const int border = static_cast<int>(headerRect.Left) + item->FLeft + item->FWidth;
                 const int end = static_cast<int>(headerRect.Left) + tree->ClientWidth();
                 plat::TRect headerStrip = plat::Rect(border, headerRect.Top, end, headerRect.Bottom);
                 plat::TRect clientStrip = plat::Rect(border, client.Top, end, client.Top + tree->ClientHeight());

@@ -198,11 +198,11 @@ public:
     // ---- stream ----
     // The header with its columns, fonts, limits and positions: a marker
     // of -1, version 6 and the fields.
-    void SaveToStream(plat::TStream& stream);
+    virtual void SaveToStream(plat::TStream& stream);
     // Versions 0 to 6 and the old layout without a marker. A stream that
     // is short or holds impossible counts, orders or kinds raises and
     // leaves the header as it was.
-    void LoadFromStream(plat::TStream& stream);
+    virtual void LoadFromStream(plat::TStream& stream);
 
     // ---- mouse ----
     // The tree's window messages reach the header first; true when the
@@ -250,6 +250,9 @@ protected:
     virtual bool DoHeightTracking(plat::TPoint& p, plat::TShiftState shift);
     // Whether a double click on the bottom border resets the height.
     virtual bool DoHeightDblClickResize(plat::TPoint& p, plat::TShiftState shift);
+    // A dragged column's picture moved to p (screen): the drop target and
+    // side follow, and the picture moves; true when it was drawn anew.
+    virtual bool DragTo(plat::TPoint p);
 
 private:
     friend class TDataTreeColumns;
@@ -292,7 +295,6 @@ private:
     // events of what was active fire.
     void EndTracking(bool fireAfterEvents);
     void PrepareDrag(plat::TPoint p, plat::TPoint start);
-    bool DragTo(plat::TPoint p);
     bool TreeLoading() const;
     bool TreeHasWindow() const;
 

@@ -227,9 +227,11 @@ struct TUnstoredColumnFields {
 void TDTHeader::LoadFromStream(plat::TStream& stream)
 {
     // A stream that fails changes nothing: the header is read back from
-    // what it was, and its columns get back what the stream does not carry.
+    // what this class's save wrote of it (a descendant's own save would
+    // hold more than this reader takes), and its columns get back what the
+    // stream does not carry.
     plat::TMemoryStream before;
-    SaveToStream(before);
+    TDTHeader::SaveToStream(before);
     std::vector<TUnstoredColumnFields> unstored;
     for (int i = 0; i < FColumns->Count(); ++i) {
         const TDataTreeColumn* column = FColumns->Items(i);

@@ -543,11 +543,9 @@ void TBaseDataTree::PaintImage(TDTPaintInfo& paintInfo, TDTImageInfoIndex imageI
                         (selected && !selection.Contains(toFullRowSelect) &&
                          !FOptions->MiscOptions().Contains(toGridExtensions)) ||
                         cutNode);
-    const plat::TColor oldBlend = image.Images->BlendColor();
     // A selected image is blended with the list's default colour, the
-    // highlight; the platform's list reads clDefault as black, so it is
-    // named directly.
-    image.Images->SetBlendColor(selected && !image.Ghosted ? plat::clHighlight : Color());
+    // highlight; the list keeps the colour set here until the next image.
+    image.Images->SetBlendColor(selected && !image.Ghosted ? plat::clDefault : Color());
     const plat::TDrawingStyle style = blend ? plat::dsSelected : plat::dsTransparent;
     const bool sameListOverlay = overlay.Index >= 0 && overlay.Index < 15 && overlay.Images == image.Images;
     if (sameListOverlay) {
@@ -560,7 +558,6 @@ void TBaseDataTree::PaintImage(TDTPaintInfo& paintInfo, TDTImageInfoIndex imageI
                                  plat::itImage, drawEnabled);
         }
     }
-    image.Images->SetBlendColor(oldBlend);
 }
 
 void TBaseDataTree::PaintSelectionRectangle(plat::TCanvas& canvas, int windowOrgX, const plat::TRect& selectionRect,

@@ -75,7 +75,6 @@ void TBaseDataTree::SetEmptyListMessage(const std::string& value)
 
 void TBaseDataTree::SetSelectionCurveRadius(int value)
 {
-    value = std::max(value, 0);
     if (value != FSelectionCurveRadius) {
         FSelectionCurveRadius = value;
         if (HandleAllocated() && !Loading()) {

@@ -161,7 +161,6 @@ void TBaseDataTree::DoShowScrollBar(int bar, bool show)
 
 void TBaseDataTree::SetBottomSpace(int value)
 {
-    value = std::max(value, 0);
     if (value != FBottomSpace) {
         FBottomSpace = value;
         UpdateVerticalScrollBar(true);

@@ -283,29 +283,25 @@ void TBaseDataTree::AddFromStream(plat::TStream& stream, PDataNode targetNode)
 
 void TBaseDataTree::ReadTopLevelNodes(plat::TStream& stream, int version, std::uint32_t count, PDataNode parent)
 {
-    // A count the stream ends before is an error, not a success; a stream
-    // that fails takes back the nodes it brought.
-    const bool counted = version > 1;
-    std::vector<PDataNode> added;
-    try {
-        while (count > 0 && stream.Position() < stream.Size()) {
-            const PDataNode node = MakeNewNode();
-            InternalConnectNode(node, parent, this, amAddChildLast);
-            added.push_back(node);
+    // The nodes read whole before a failure stay; the one being read goes,
+    // as its fields and subtree are only part of what the stream meant.
+    while (count > 0 && stream.Position() < stream.Size()) {
+        const PDataNode node = MakeNewNode();
+        InternalConnectNode(node, parent, this, amAddChildLast);
+        try {
             InternalAddFromStream(stream, version, node);
-            --count;
+        } catch (...) {
+            DeleteNode(node, true);
+            throw;
         }
-        if (counted && count > 0) {
-            // The stream ended before the nodes its count promised: reading
-            // the next node's anchor fails as every short read does.
-            std::uint8_t anchor[8];
-            stream.ReadBuffer(anchor, sizeof anchor);
-        }
-    } catch (...) {
-        for (auto node = added.rbegin(); node != added.rend(); ++node) {
-            DeleteNode(*node, true);
-        }
-        throw;
+        --count;
+    }
+    if (version > 1 && count > 0) {
+        // The stream ended before the nodes its count promised: an error,
+        // not a success. Reading the next node's anchor fails as every
+        // short read does.
+        std::uint8_t anchor[8];
+        stream.ReadBuffer(anchor, sizeof anchor);
     }
 }
 
@@ -381,7 +377,8 @@ void TBaseDataTree::InternalAddFromStream(plat::TStream& stream, int version, PD
     try {
         ReadNode(stream, version, node);
     } catch (...) {
-        // What was read stays, counted, so that the tree remains whole.
+        // What was read is counted, so that the tree stays whole until the
+        // caller takes the node out.
         FinishLoadedSubtree(node, heightBefore, visibleBefore);
         throw;
     }

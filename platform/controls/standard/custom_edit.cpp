@@ -10,6 +10,7 @@
 #include "platform/controls/standard/standard_drawing.h"
 #include "platform/controls/virtual_keys.h"
 #include "platform/controls/window_input.h"
+#include "platform/oem_code_page.h"
 #include "platform/text_encoding.h"
 
 #include <glib.h>
@@ -29,6 +30,7 @@ PLAT_DEFINE_CLASS(TCustomEdit, TCustomControl,
         .Default(ecNormal),
     Published("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true),
     Published("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0),
+    Published("OEMConvert", &TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert).Default(false),
     Published("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false),
     Published("TabStop", &TCustomEdit::TabStop, &TCustomEdit::SetTabStop).Default(true))
 PLAT_DEFINE_CLASS(TEdit, TCustomEdit)
@@ -202,14 +204,42 @@ void TCustomEdit::SetCharCase(TEditCharCase value)
         return;
     }
     FCharCase = value;
-    std::u16string cased = InCase(FBuffer, FCharCase);
-    if (cased != FBuffer) {
-        FBuffer = std::move(cased);
-        FText = Utf16ToUtf8(FBuffer);
-        TextLaidOut();
-        Invalidate();
-        Change();
+    KeepTextAsSet();
+}
+
+void TCustomEdit::SetOEMConvert(bool value)
+{
+    if (value == FOEMConvert) {
+        return;
     }
+    FOEMConvert = value;
+    KeepTextAsSet();
+}
+
+std::u16string TCustomEdit::Kept(std::u16string_view text) const
+{
+    // The letter case first, so that a cased letter the code page lacks
+    // does not stay.
+    std::u16string kept = InCase(text, FCharCase);
+    return FOEMConvert ? ThroughOemCodePage(kept) : kept;
+}
+
+void TCustomEdit::KeepTextAsSet()
+{
+    std::u16string kept = Kept(FBuffer);
+    if (kept == FBuffer) {
+        return;
+    }
+    // A surrogate pair the code page turns into one "?" shortens the text.
+    FBuffer = std::move(kept);
+    FText = Utf16ToUtf8(FBuffer);
+    FAnchor = std::min(FAnchor, TextLength());
+    FCaret = std::min(FCaret, TextLength());
+    FFirstVisible = std::min(FFirstVisible, TextLength());
+    TextLaidOut();
+    UpdateCaret();
+    Invalidate();
+    Change();
 }
 
 void TCustomEdit::SetPasswordChar(char16_t value)
@@ -330,8 +360,8 @@ bool TCustomEdit::RefusedReadOnly()
 
 bool TCustomEdit::ReplaceSelection(std::u16string_view given)
 {
-    const std::u16string cased = InCase(given, FCharCase);
-    std::u16string_view text = cased;
+    const std::u16string kept = Kept(given);
+    std::u16string_view text = kept;
     if (!MultiLine()) {
         text = text.substr(0, text.find_first_of(u"\r\n"));
     }
@@ -741,8 +771,8 @@ void TCustomEdit::DblClick()
 void TCustomEdit::WMSetText(TMessage& message)
 {
     Inherited(message);
-    FBuffer = InCase(Utf8ToUtf16(FText), FCharCase);
-    if (FCharCase != ecNormal) {
+    FBuffer = Kept(Utf8ToUtf16(FText));
+    if (FCharCase != ecNormal || FOEMConvert) {
         FText = Utf16ToUtf8(FBuffer);
     }
     FAnchor = FCaret = 0;

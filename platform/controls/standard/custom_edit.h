@@ -4,8 +4,9 @@
 // clipboard (Ctrl+X/C/V, Shift+Del, Ctrl+Ins, Shift+Ins), refuses changes
 // while read-only (copying still works), and answers the EM_ messages.
 // Typed characters pass KeyPress first (a key set to 0 inserts nothing);
-// CharCase turns every text that comes in to one letter case, and a
-// PasswordChar masks a single-line text and keeps it off the clipboard.
+// CharCase turns every text that comes in to one letter case, OEMConvert
+// keeps it within the OEM code page, and a PasswordChar masks a single-line
+// text and keeps it off the clipboard.
 // The background is the control's Color. TCustomMemo builds its lines on
 // the hooks below.
 #pragma once
@@ -53,6 +54,11 @@ public:
     // the text there is when it changes.
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase value);
+    // On: typed, pasted and set text, and the text there when it turns
+    // on, pass through the OEM code page (after the letter case), so that
+    // every character it lacks becomes "?".
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool value);
     // Not 0: a one-line edit shows this character for every UTF-16 unit of
     // its text and neither copies nor cuts it to the clipboard.
     char16_t PasswordChar() const { return FPasswordChar; }
@@ -162,6 +168,12 @@ protected:
     void CMColorChanged(TMessage& message);
 
 private:
+    // The text as the edit keeps it: in its letter case, and within the
+    // OEM code page with OEMConvert.
+    std::u16string Kept(std::u16string_view text) const;
+    // The text there becomes what the edit keeps after a change of CharCase
+    // or OEMConvert.
+    void KeepTextAsSet();
     // Replaces the selection by text, cut to MaxLength (and, on one line,
     // at the first line break); false when nothing could be inserted.
     bool ReplaceSelection(std::u16string_view text);
@@ -190,6 +202,7 @@ private:
     bool FAutoSize = true;
     TFormBorderStyle FBorderStyle = bsSingle;
     TEditCharCase FCharCase = ecNormal;
+    bool FOEMConvert = false;
     char16_t FPasswordChar = 0;
     mutable std::u16string FMask;   // FPasswordChar repeated over FBuffer's length, made when shown
     TRect FFormatRect;              // the formatting rectangle, client coordinates

@@ -357,9 +357,9 @@ TEST(ImageLists, ChangeLinksHearOncePerChange)
     list.Add(&image, nullptr); // the destroyed link has left the list
 }
 
-// A painter sets the blend colour for one draw and puts it back: the
-// images stay as they were, so holders hear nothing, and the draw blends
-// with the colour set.
+// The blend colour is a setting of the drawing: holders hear nothing when
+// it changes, and a selected draw blends half with it; clNone and clDefault
+// blend with the highlight.
 TEST(ImageLists, TheBlendColourIsADrawingSettingNotAChange)
 {
     TCustomImageList list(nullptr);
@@ -373,19 +373,30 @@ TEST(ImageLists, TheBlendColourIsADrawingSettingNotAChange)
     link.OnChange = TNotifyEvent(&counter, &TLinkCounter::Changed);
     list.RegisterChanges(&link);
 
-    TCanvasSurface s(8, 4);
-    TCanvas canvas(&s.DC);
-    const TColor old = list.BlendColor();
-    list.SetBlendColor(clRed);
-    EXPECT_EQ(list.BlendColor(), clRed);
-    list.Draw(&canvas, 0, 0, 0, dsSelected, itImage);
-    list.SetBlendColor(old);
-    list.Draw(&canvas, 4, 0, 0, dsSelected, itImage);
-    EXPECT_EQ(counter.Calls, 0);
-    EXPECT_EQ(s.Device(1, 1), RGB(255 / 2, 0, 255 / 2)) << "half blue, half the red set";
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(s.Device(5, 1), RGB(GetRValue(highlight) / 2, GetGValue(highlight) / 2, 255 / 2 + GetBValue(highlight) / 2))
-        << "back to the highlight";
+    const COLORREF withHighlight =
+        RGB(GetRValue(highlight) / 2, GetGValue(highlight) / 2, 255 / 2 + GetBValue(highlight) / 2);
+    struct TCase {
+        const char* name;
+        TColor blend;
+        COLORREF expected;
+    };
+    const TCase cases[] = {
+        {"red", clRed, RGB(255 / 2, 0, 255 / 2)},
+        {"none", clNone, withHighlight},
+        {"default", clDefault, withHighlight},
+        {"the highlight named", clHighlight, withHighlight},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCanvasSurface s(4, 4);
+        TCanvas canvas(&s.DC);
+        list.SetBlendColor(c.blend);
+        EXPECT_EQ(list.BlendColor(), c.blend);
+        list.Draw(&canvas, 0, 0, 0, dsSelected, itImage);
+        EXPECT_EQ(s.Device(1, 1), c.expected);
+    }
+    EXPECT_EQ(counter.Calls, 0);
 }
 
 TEST(FrameControls, GlyphsMatchTheirPatterns)

@@ -73,7 +73,7 @@ TEST_F(TreeBadInput, SettersOutOfRangeKeepTheTreeWhole)
         {"vertical alignment beyond 100", [&] { Tree->SetVerticalAlignment(Tree->GetFirst(), 250); },
          [&] { EXPECT_EQ(Tree->GetVerticalAlignment(Tree->GetFirst()), 100); }},
         {"selection curve radius negative", [&] { Tree->SetSelectionCurveRadius(-8); },
-         [&] { EXPECT_EQ(Tree->SelectionCurveRadius(), 0); }},
+         [&] { EXPECT_EQ(Tree->SelectionCurveRadius(), -8); }},
         {"check image kind beyond its values", [&] { Tree->SetCheckImageKind(static_cast<TCheckImageKind>(9)); },
          [&] { EXPECT_EQ(Tree->CheckImageKind(), ckSystemDefault); }},
         {"auto scroll interval 0", [&] { Tree->SetAutoScrollInterval(0); },
@@ -88,7 +88,10 @@ TEST_F(TreeBadInput, SettersOutOfRangeKeepTheTreeWhole)
              Tree->SetTextMargin(-10);
          },
          [] {}},
-        {"bottom space negative", [&] { Tree->SetBottomSpace(-500); }, [] {}},
+        {"bottom space negative", [&] { Tree->SetBottomSpace(-500); },
+         [&] { EXPECT_EQ(Tree->BottomSpace(), -500); }},
+        {"bottom space the lowest", [&] { Tree->SetBottomSpace(INT_MIN); },
+         [&] { EXPECT_EQ(Tree->BottomSpace(), INT_MIN); }},
         {"line style beyond its values", [&] { Tree->SetLineStyle(static_cast<TDTLineStyle>(40)); }, [] {}},
         {"button style and fill beyond their values", [&] {
              Tree->SetButtonStyle(static_cast<TDTButtonStyle>(9));

@@ -363,6 +363,56 @@ TEST_F(TreeColumns, AnAnimatedResizeMovesHeaderAndRowsRightOfTheBorder)
     }
 }
 
+// On a horizontally scrolled tree the animation still starts at the
+// column's unscrolled border: what shows between the scrolled border and
+// the unscrolled one stays, the rows from the unscrolled border take the
+// tree's colour, and what lay there moves 64 pixels on (in the rows, from
+// the first step's 2 pixels on, which that step's colour covered).
+TEST_F(TreeColumns, AnAnimatedResizeOfAScrolledTreeStartsAtTheUnscrolledBorder)
+{
+    ShowForm();
+    Tree->SetBounds(0, 0, 380, 200);
+    const plat::TColor colours[] = {0x2080FF, 0x20FF80, 0xFF8020, 0x8020FF, 0x80FF20};
+    for (const plat::TColor colour : colours) {
+        TDataTreeColumn* column = Columns().Add();
+        column->SetWidth(120);
+        column->SetOptions(column->Options() - TDTColumnOptions{coParentColor});
+        column->SetColor(colour);
+    }
+    Columns()[2]->SetText("Third");
+    Tree->Header()->SetOptions(Tree->Header()->Options() + TDTHeaderOptions{hoVisible});
+    Tree->SetColor(0x40C0FF);
+    Tree->SetRootNodeCount(5);
+    Host.PumpUntilIdle();
+    const plat::TPoint origin = ClientOriginInCapture(*Tree, *Form);
+    const int rowY = static_cast<int>(Tree->GetDisplayRect(Tree->GetFirst(), NoColumn, false).Top) + 8;
+    const int headerY = -Tree->Header()->Height() / 2;
+    const int border = 2 * 120;   // the second column's right border, unscrolled
+    for (const int offset : {0, -40, -100}) {
+        SCOPED_TRACE(offset);
+        Columns()[1]->SetWidth(120);
+        Tree->SetOffsetX(offset);
+        Host.PumpUntilIdle();
+        ASSERT_EQ(Tree->OffsetX(), offset);
+        const std::unique_ptr<plat::TPixelSurface> before = Host.Capture(Form->Handle());
+        Columns().AnimatedResize(1, 120 + 32 * 2);
+        const std::unique_ptr<plat::TPixelSurface> after = Host.Capture(Form->Handle());
+        for (const int y : {headerY, rowY}) {
+            for (int x = border + offset; x < border; ++x) {
+                ASSERT_EQ(CapturePixel(*after, origin, x, y), CapturePixel(*before, origin, x, y))
+                    << "left of the unscrolled border, y " << y << ", x " << x;
+            }
+            for (int x = border + 2; x < border + 40; ++x) {
+                ASSERT_EQ(CapturePixel(*after, origin, x + 64, y), CapturePixel(*before, origin, x, y))
+                    << "moved by 64, y " << y << ", x " << x;
+            }
+        }
+        for (int x = border; x < border + 64 + 2; ++x) {
+            ASSERT_EQ(CapturePixel(*after, origin, x, rowY), 0x40C0FFu) << "the uncovered rows, x " << x;
+        }
+    }
+}
+
 // Each of the 32 steps of an animated resize ends with a pause of one
 // millisecond on the platform's clock, also when the steps are too small
 // to move anything; a resize without animation does not pause.

@@ -411,21 +411,25 @@ TEST_F(TreeEditing, TypingReplacesTheSelectedTextAndReturnStoresIt)
     EXPECT_EQ(Edited.size(), 1u);
 }
 
-// The cell editor is the platform's edit: its letter case reaches the
-// stored text, and with a password character it shows the text masked
-// and copies nothing out, yet stores the text whole.
-TEST_F(TreeEditing, TheCellEditorsLetterCaseAndPasswordCharacterReachTheStoredText)
+// The cell editor is the platform's edit: its letter case and its OEM
+// conversion reach the stored text, and with a password character it shows
+// the text masked and copies nothing out, yet stores the text whole.
+TEST_F(TreeEditing, TheCellEditorsLetterCaseOemConversionAndPasswordCharacterReachTheStoredText)
 {
     struct TCase {
         plat::TEditCharCase CharCase;
+        bool OEMConvert;
         char16_t PasswordChar;
+        const char* Typed;
         const char* Stored;
     };
     const TCase cases[] = {
-        {plat::ecUpperCase, 0, "BANANA SPLIT"},
-        {plat::ecLowerCase, 0, "banana split"},
-        {plat::ecNormal, u'*', "Banana Split"},
+        {plat::ecUpperCase, false, 0, "Banana Split", "BANANA SPLIT"},
+        {plat::ecLowerCase, false, 0, "Banana Split", "banana split"},
+        {plat::ecNormal, true, 0, "Gr\u00F6\u00DFe 5 \u20AC \u03A9", "Gr\u00F6\u00DFe 5 ? \u03A9"},
+        {plat::ecNormal, false, u'*', "Banana Split", "Banana Split"},
     };
+    ASSERT_NE(TDTEdit::StaticClass()->FindProperty("OEMConvert"), nullptr);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Stored);
         Stored.clear();
@@ -433,8 +437,9 @@ TEST_F(TreeEditing, TheCellEditorsLetterCaseAndPasswordCharacterReachTheStoredTe
         TDTEdit* edit = Editor();
         ASSERT_NE(edit, nullptr);
         edit->SetCharCase(c.CharCase);
+        edit->SetOEMConvert(c.OEMConvert);
         edit->SetPasswordChar(c.PasswordChar);
-        Type("Banana Split");
+        Type(c.Typed);
         plat::SetClipboardText("before");
         Key('A', plat::ModControl);
         Key('C', plat::ModControl);

@@ -343,8 +343,9 @@ TEST_F(CheckPainting, CustomPicturesReplaceTheTreesOwn)
 // ---- normal images ----
 
 // A node's normal image with an overlay of the same list drawn over it; a
-// selected node's image is blended half with the highlight colour, a
-// ghosted one with the tree's colour.
+// selected node's image is blended half with the list's default colour,
+// the highlight, a ghosted one with the tree's colour; the list keeps the
+// colour the paint set.
 using ImagePainting = TreeTest;
 
 TEST_F(ImagePainting, NormalImagesWithOverlayAndBlending)
@@ -425,16 +426,21 @@ TEST_F(ImagePainting, NormalImagesWithOverlayAndBlending)
         TDTPaintOptions paint;
         TDTSelectionOptions selection;
         plat::COLORREF expected;
+        plat::TColor blendLeft;   // the list's blend colour after the paint
     };
+    const plat::TColor yellow = plat::clYellow;
+    const plat::TColor highlight = plat::clDefault;
     const Case cases[] = {
-        {"plain image", false, false, false, ghostsUnfocused, DefaultSelectionOptions, plain},
-        {"selected", true, false, false, ghostsUnfocused, DefaultSelectionOptions, highlighted},
-        {"selected, tree unfocused", true, false, false, DefaultPaintOptions, DefaultSelectionOptions, plain},
+        {"plain image", false, false, false, ghostsUnfocused, DefaultSelectionOptions, plain, yellow},
+        {"selected", true, false, false, ghostsUnfocused, DefaultSelectionOptions, highlighted, highlight},
+        {"selected, tree unfocused", true, false, false, DefaultPaintOptions, DefaultSelectionOptions, plain,
+         highlight},
         {"selected, full row", true, false, false, ghostsUnfocused,
-         DefaultSelectionOptions + TDTSelectionOptions{toFullRowSelect}, plain},
-        {"ghosted", false, true, false, ghostsUnfocused, DefaultSelectionOptions, yellowed},
-        {"ghosted, images not blended", false, true, false, notBlending, DefaultSelectionOptions, plain},
-        {"cut", false, false, true, ghostsUnfocused, DefaultSelectionOptions, yellowed},
+         DefaultSelectionOptions + TDTSelectionOptions{toFullRowSelect}, plain, highlight},
+        {"selected and ghosted", true, true, false, ghostsUnfocused, DefaultSelectionOptions, yellowed, yellow},
+        {"ghosted", false, true, false, ghostsUnfocused, DefaultSelectionOptions, yellowed, yellow},
+        {"ghosted, images not blended", false, true, false, notBlending, DefaultSelectionOptions, plain, yellow},
+        {"cut", false, false, true, ghostsUnfocused, DefaultSelectionOptions, yellowed, yellow},
     };
     for (const Case& each : cases) {
         Tree->TreeOptions()->SetPaintOptions(each.paint);
@@ -445,7 +451,9 @@ TEST_F(ImagePainting, NormalImagesWithOverlayAndBlending)
             node->States.Include(vsCutOrCopy);
             Tree->DoStateChange({tsCutPending});
         }
+        images.SetBlendColor(plat::clRed);
         EXPECT_EQ(count(each.expected), 16 * 16) << each.name;
+        EXPECT_EQ(images.BlendColor(), each.blendLeft) << each.name << ": the colour the paint set stays";
         node->States.Exclude(vsCutOrCopy);
         Tree->DoStateChange({}, {tsCutPending});
         Tree->SetSelected(node, false);

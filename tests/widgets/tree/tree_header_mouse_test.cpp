@@ -581,6 +581,12 @@ protected:
         Log().Note("height double click");
         return TDTHeader::DoHeightDblClickResize(p, shift);
     }
+    bool DragTo(plat::TPoint p) override
+    {
+        const bool drawn = TDTHeader::DragTo(p);
+        Log().Note("drag to", Columns().DropTarget());
+        return drawn;
+    }
 };
 
 class TDispatchTree : public TTestTree {
@@ -759,10 +765,10 @@ TEST_F(HeaderDispatch, EveryGestureGoesThroughTheOperations)
          {"height double click"}},
         {"dropping a column on another", {}, {},
          [&] { Drag(Screen(Middle(1), HeaderY()), Screen(Border(3) - 10, HeaderY())); },
-         {"dragging 1", "dragged 1", "mouse up left"}},
+         {"dragging 1", "drag to 3", "dragged 1", "mouse up left"}},
         {"dropping a column beside the tree", {}, {},
          [&] { Drag(Screen(Middle(0), HeaderY()), Screen(Middle(0), Tree->ClientHeight() + 40)); },
-         {"dragging 0", "dragged out 0", "mouse up left"}},
+         {"dragging 0", "drag to -1", "dragged out 0", "mouse up left"}},
         {"a click, then a click and a double click in the clicked column's cells", {}, {},
          [&] {
              Host.MouseDown(Screen(Middle(0), HeaderY()));

@@ -527,13 +527,21 @@ TEST_F(TreePaint, FullRowSelectionIsARoundedRectangleOfTheSelectionColours)
                                              TDTSelectionOptions{toFullRowSelect});
     Tree->SetSelected(Loggers[0], true);
     const plat::COLORREF fill = Rgb(Tree->Colors()->UnfocusedSelectionColor());
-    PaintAll({poDrawSelection});
-    EXPECT_EQ(PixelOf(Target, 0, 0), Rgb(Tree->Colors()->UnfocusedSelectionBorderColor())) << "square corner";
-    EXPECT_EQ(PixelOf(Target, 450, Row / 2), fill) << "across every column";
-    Tree->SetSelectionCurveRadius(12);
-    PaintAll({poDrawSelection});
-    EXPECT_EQ(PixelOf(Target, 0, 0), Background()) << "rounded corner";
-    EXPECT_EQ(PixelOf(Target, 450, Row / 2), fill);
+    const plat::COLORREF border = Rgb(Tree->Colors()->UnfocusedSelectionBorderColor());
+    // The radius is kept as given; a negative one rounds as much as its size.
+    struct TCase {
+        int radius;
+        plat::COLORREF corner;
+    };
+    const TCase cases[] = {{0, border}, {12, Background()}, {-12, Background()}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.radius);
+        Tree->SetSelectionCurveRadius(c.radius);
+        EXPECT_EQ(Tree->SelectionCurveRadius(), c.radius);
+        PaintAll({poDrawSelection});
+        EXPECT_EQ(PixelOf(Target, 0, 0), c.corner) << "the corner";
+        EXPECT_EQ(PixelOf(Target, 450, Row / 2), fill) << "across every column";
+    }
 }
 
 TEST_F(TreePaint, GridLinesTakeTheCellsLastRowAndColumn)

@@ -168,16 +168,44 @@ TEST_F(TreeScrolling, TopNodeOpensACollapsedBranchAndTakesTheTopRow)
     EXPECT_EQ(Tree->BottomNode(), last) << "nil changes nothing";
 }
 
-TEST_F(TreeScrolling, BottomSpaceLetsTheLastRowRiseAboveTheBottomEdge)
+// The bottom space is added to the virtual height as it is given: a
+// positive one lets the last row rise above the bottom edge, a negative one
+// keeps the last pixels of the rows out of reach, and one that takes more
+// than the rows leaves nothing to scroll.
+TEST_F(TreeScrolling, BottomSpaceAddsToTheVirtualHeightAsGiven)
 {
     ShowRows(50);
-    Tree->SetBottomSpace(100);
-    EXPECT_EQ(Tree->RangeY(), 50 * Row + 100);
-    Tree->SetOffsetY(-1000000);
-    EXPECT_EQ(Tree->OffsetY(), Tree->ClientHeight() - (50 * Row + 100));
-    EXPECT_EQ(Tree->GetDisplayRect(Tree->GetLast(), NoColumn, false).Bottom, Tree->ClientHeight() - 100);
-    Tree->SetBottomSpace(-5);
-    EXPECT_EQ(Tree->BottomSpace(), 0) << "no negative space";
+    const int rows = 50 * Row;
+    const int client = Tree->ClientHeight();
+    struct TCase {
+        int space;
+        int lowestOffset;   // the offset of a scroll to the far end
+        bool bar;           // the vertical bar shows
+    };
+    const TCase cases[] = {
+        {100, client - (rows + 100), true},
+        {0, client - rows, true},
+        {-5, client - (rows - 5), true},
+        {-(rows - client), 0, false},
+        {-(rows + 500), 0, false},
+        {INT32_MIN, 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.space);
+        Tree->SetBottomSpace(c.space);
+        EXPECT_EQ(Tree->BottomSpace(), c.space);
+        EXPECT_EQ(Tree->RangeY(), std::int64_t{rows} + c.space);
+        Tree->SetOffsetY(INT32_MIN);
+        EXPECT_EQ(Tree->OffsetY(), c.lowestOffset);
+        EXPECT_EQ(Tree->GetDisplayRect(Tree->GetLast(), NoColumn, false).Bottom, c.lowestOffset + rows);
+        EXPECT_EQ(!plat::WindowScrollBarRect(Tree->Handle(), plat::SB_VERT).IsEmpty(), c.bar);
+        if (c.bar) {
+            EXPECT_EQ(VerticalBar().Max, rows + c.space);
+        }
+        plat::SendMessage(Tree->Handle(), plat::WM_VSCROLL, static_cast<plat::WPARAM>(plat::SB_BOTTOM), 0);
+        EXPECT_EQ(Tree->OffsetY(), c.lowestOffset) << "the bar's far end";
+        Tree->SetOffsetY(0);
+    }
 }
 
 TEST_F(TreeScrolling, OneWheelNotchScrollsThreeRowsCtrlAPageShiftSideways)

@@ -283,7 +283,7 @@ TEST_F(TreeStream, TheCasesOfTheReader)
     struct TCase {
         const char* name;
         TBytes bytes;
-        std::uint32_t topLevel;   // nodes after a load without error
+        std::uint32_t topLevel;   // top-level nodes after the load
         int error;                // help context, ReadError, 0 for none
         bool add = false;         // AddFromStream instead of LoadFromStream
     };
@@ -312,37 +312,116 @@ TEST_F(TreeStream, TheCasesOfTheReader)
         {"a chunk of an unknown type is skipped",
          Concat({Header(3, 1), Node(Body(0, 18, Initialized | Visible), {}, Chunk(77, TBytes(5, 0xEE)))}), 1, 0},
         {"a count the stream ends before", Concat({Header(3, 3), leaf, leaf}), 2, ReadError},
+        {"a whole node, then a damaged one", Concat({Header(3, 2), leaf, {1, 0, 0, 0, 100, 0, 0, 0}}), 1, 2006},
+        {"a whole node, then a damaged one added", Concat({Header(3, 2), leaf, {2, 0, 0, 0, 0, 0, 0, 0}}), 1, 2005,
+         true},
         {"a count cut short", cut(Header(3, 0), 14), 0, ReadError},
         {"a short header", TBytes{0x45, 0x20, 0x44}, 0, 2004},
         {"a short header added", TBytes{0x45, 0x20, 0x44}, 0, ReadError, true},
         {"a count cut short added", cut(Header(2, 0), 13), 0, ReadError, true},
         {"a wrong signature added", wrongSignature, 0, 2002, true},
         {"version 4 added", Concat({Header(4, 1), leaf}), 0, 2003, true},
-        {"a negative chunk size", Concat({Header(3, 1), {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}), 1, 2006},
-        {"an anchor beyond the stream", Concat({Header(3, 1), {1, 0, 0, 0, 100, 0, 0, 0}}), 1, 2006},
+        {"a negative chunk size", Concat({Header(3, 1), {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}), 0, 2006},
+        {"an anchor beyond the stream", Concat({Header(3, 1), {1, 0, 0, 0, 100, 0, 0, 0}}), 0, 2006},
         {"a chunk beyond its anchor",
-         Concat({Header(3, 1), Chunk(1, Concat({Chunk(2, Body(0, 18, Visible)), {4, 0, 0, 0, 9, 0, 0, 0, 1}}))}), 1,
+         Concat({Header(3, 1), Chunk(1, Concat({Chunk(2, Body(0, 18, Visible)), {4, 0, 0, 0, 9, 0, 0, 0, 1}}))}), 0,
          2006},
         {"a child count above what the bytes can hold",
-         Concat({Header(3, 1), Node(Body(1000, 18, Initialized | Visible))}), 1, 2004},
+         Concat({Header(3, 1), Node(Body(1000, 18, Initialized | Visible))}), 0, 2004},
         {"a second base chunk",
-         Concat({Header(3, 1), Chunk(1, Concat({Chunk(2, Body(0, 18, Visible)), Chunk(2, Body(0, 18, Visible))}))}), 1,
+         Concat({Header(3, 1), Chunk(1, Concat({Chunk(2, Body(0, 18, Visible)), Chunk(2, Body(0, 18, Visible))}))}), 0,
          2005},
-        {"a node that is no anchor chunk", Concat({Header(3, 1), Chunk(2, Body(0, 18, Visible))}), 1, 2005},
+        {"a node that is no anchor chunk", Concat({Header(3, 1), Chunk(2, Body(0, 18, Visible))}), 0, 2005},
         {"bytes left in a base chunk after its children",
-         Concat({Header(3, 1), Node(Concat({Body(0, 18, Visible), {1, 2, 3}}))}), 1, 2006},
+         Concat({Header(3, 1), Node(Concat({Body(0, 18, Visible), {1, 2, 3}}))}), 0, 2006},
         {"a base chunk too short for its fields",
-         Concat({Header(3, 1), Chunk(1, Chunk(2, TBytes(10, 0)))}), 1, 2004},
+         Concat({Header(3, 1), Chunk(1, Chunk(2, TBytes(10, 0)))}), 0, 2004},
         {"a child inside its parent's anchor but outside its base chunk",
-         Concat({Header(3, 1), Chunk(1, Concat({Chunk(2, Body(1, 18, Initialized | Visible)), leaf}))}), 1, 2004},
+         Concat({Header(3, 1), Chunk(1, Concat({Chunk(2, Body(1, 18, Initialized | Visible)), leaf}))}), 0, 2004},
     };
     for (const TCase& each : cases) {
         SCOPED_TRACE(each.name);
         TBaseDataTree tree(nullptr);
         EXPECT_EQ(LoadError(tree, each.bytes, each.add), each.error);
-        // A stream that fails takes back what it brought.
-        EXPECT_EQ(tree.RootNodeCount(), each.error == 0 ? each.topLevel : 0u);
+        // A stream that fails keeps the nodes read whole before the damage.
+        EXPECT_EQ(tree.RootNodeCount(), each.topLevel);
         EXPECT_EQ(CheckInvariants(tree), "");
+    }
+}
+
+// A stream cut inside its n-th top-level node keeps nodes 1 to n-1 as they
+// were saved, counted and measured, loaded or added, and raises the error
+// of the cut; a counted stream cut between two nodes keeps those before.
+TEST_F(TreeStream, AStreamCutInsideANodeKeepsTheNodesBeforeIt)
+{
+    Fill();
+    const PDataNode second = Tree->RootNode()->FirstChild->fNextSibling;
+    Tree->SetExpanded(second, true);
+    Tree->SetNodeHeight(second->FirstChild, 30);
+    Tree->SetExpanded(second->FirstChild, true);
+    plat::TMemoryStream saved;
+    Tree->SaveToStream(saved);
+    const TBytes whole = StreamBytes(saved);
+    // Where each top-level node starts, and where the last one ends.
+    std::vector<std::size_t> starts{16};
+    while (starts.back() < whole.size()) {
+        std::int32_t size = 0;
+        std::memcpy(&size, whole.data() + starts.back() + 4, 4);
+        starts.push_back(starts.back() + 8 + static_cast<std::size_t>(size));
+    }
+    ASSERT_EQ(starts.size(), 4u);
+    ASSERT_EQ(starts.back(), whole.size());
+    // The saved tree's lines up to its n-th top-level node.
+    const std::vector<std::string> all = Describe(*Tree);
+    const auto firstNodes = [&](std::size_t n) {
+        std::vector<std::string> lines;
+        std::size_t tops = 0;
+        for (const std::string& line : all) {
+            if (line.find("/0/") == line.find('/') && ++tops > n) {
+                break;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    ASSERT_EQ(firstNodes(1).size(), 1u);
+    ASSERT_EQ(firstNodes(2).size(), 5u);
+
+    struct TCut {
+        const char* name;
+        std::size_t node;   // the node cut, 0-based
+        std::size_t bytes;  // of it left before the cut; 0: cut before it
+        int error;
+    };
+    const std::size_t secondLength = starts[2] - starts[1];
+    const std::size_t thirdLength = starts[3] - starts[2];
+    const TCut cuts[] = {
+        {"inside the first node's anchor header", 0, 4, 2004},
+        {"inside the first node's fields", 0, 20, 2006},
+        {"inside a child of the second node", 1, secondLength / 2, 2006},
+        {"inside the second node's user data", 1, secondLength - 3, 2006},
+        {"a byte before the third node's end", 2, thirdLength - 1, 2006},
+        {"before the third node", 2, 0, ReadError},
+    };
+    for (const TCut& cut : cuts) {
+        for (const bool add : {false, true}) {
+            SCOPED_TRACE(std::string(cut.name) + (add ? ", added" : ", loaded"));
+            auto* copy = new TTestTree(Form);
+            copy->SetNodeDataSize(8);
+            copy->OnLoadNode = Tree->OnLoadNode;
+            std::vector<std::string> expected = firstNodes(cut.node);
+            if (add) {
+                Key(copy->AddChild(nullptr), copy) = 99;
+                expected.insert(expected.begin(), Describe(*copy).front());
+            }
+            const TBytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(starts[cut.node] + cut.bytes));
+            EXPECT_EQ(LoadError(*copy, bytes, add), cut.error);
+            EXPECT_EQ(CheckInvariants(*copy), "");
+            EXPECT_EQ(copy->RootNode()->TotalCount, expected.size() + 1);
+            EXPECT_EQ(Describe(*copy), expected);
+            DropHandlers(*copy);
+            delete copy;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/controls/standard/edit_messages.h"
 #include "platform/controls/virtual_keys.h"
 #include "platform/canvas/pixel_surface.h"
+#include "platform/text_encoding.h"
 
 #include <cstdint>
 #include <functional>
@@ -169,6 +170,62 @@ TEST_F(TEditTest, CharCaseTurnsTypedPastedAndSetText)
     Edit->SetCharCase(ecNormal);
     EXPECT_EQ(Edit->Text(), "KEEP ME") << "back to normal keeps the text";
     EXPECT_EQ(changes, 1);
+}
+
+// With OEMConvert, typed, pasted and set text keeps the characters of the
+// OEM code page (437) and gets "?" for every other one; the letter case
+// comes first, and turning it on converts the text there.
+TEST_F(TEditTest, OEMConvertKeepsTheTextWithinTheOemCodePage)
+{
+    struct TCase {
+        const char* Name;
+        const char* Given;
+        const char* Kept;
+        TEditCharCase CharCase;
+    };
+    const TCase cases[] = {
+        {"ASCII", "QEL 629 ch1", "QEL 629 ch1", ecNormal},
+        {"letters it holds", "äéÄßÿ", "äéÄßÿ", ecNormal},
+        {"letters it lacks", "ÀØx", "??x", ecNormal},
+        {"euro sign", "5€", "5?", ecNormal},
+        {"Greek Omega, not the ohm sign", "ΩΩ", "Ω?", ecNormal},
+        {"a character beyond the basic plane", "a😀b", "a?b", ecNormal},
+        {"upper case first: ÿ has no upper case in it", "ÿä", "?Ä", ecUpperCase},
+    };
+    const std::function<void(const char*)> ways[] = {
+        [&](const char* text) { Type(text); },
+        [&](const char* text) {
+            SetClipboardText(text);
+            Keys({'V'}, ModControl);
+        },
+        [&](const char* text) { Edit->SetText(text); },
+    };
+    Edit->SetOEMConvert(true);
+    for (const TCase& c : cases) {
+        Edit->SetCharCase(c.CharCase);
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            SCOPED_TRACE(std::string(c.Name) + (way == 0 ? ", typed" : way == 1 ? ", pasted" : ", set"));
+            Edit->Clear();
+            ways[way](c.Given);
+            EXPECT_EQ(Edit->Text(), c.Kept);
+            EXPECT_EQ(Edit->CaretPosition(), way == 2 ? 0 : static_cast<int>(Utf8ToUtf16(c.Kept).size()));
+        }
+    }
+    Edit->SetCharCase(ecNormal);
+
+    Edit->SetOEMConvert(false);
+    Edit->SetText("€ 😀 ä");
+    Edit->SetSelStart(6);
+    int changes = 0;
+    Edit->OnChange = [&](TObject*) { ++changes; };
+    Edit->SetOEMConvert(true);
+    EXPECT_EQ(Edit->Text(), "? ? ä") << "the text there is converted";
+    EXPECT_EQ(Edit->SelStart(), 5) << "within the shorter text";
+    EXPECT_EQ(changes, 1);
+    Edit->SetOEMConvert(false);
+    EXPECT_EQ(Edit->Text(), "? ? ä") << "turning it off keeps the text";
+    EXPECT_EQ(changes, 1);
+    Edit->OnChange = nullptr;
 }
 
 // A password character shows for every unit of the text, which stays
