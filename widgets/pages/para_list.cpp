@@ -51,6 +51,36 @@ private:
     bool FSaveLinking;
 };
 
+// Paragraphs a record's change adds to the text (-1: one taken away).
+std::int32_t ParaGrowth(TUndoType UT)
+{
+    switch (UT) {
+    case utInsPara:
+    case utPlacePara:
+        return 1;
+    case utDelPara:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// Whether a record made on a text of Before paragraphs touches the last
+// paragraph of that text or of the text it made: the one it edits or
+// deletes, or the one it puts in, counted after the change.
+bool TouchesLastPara(const TUndoRecView& Rec, std::int32_t Before)
+{
+    const std::int32_t after = Before + ParaGrowth(Rec.UndoType);
+    switch (Rec.UndoType) {
+    case utInsPara:
+        return Rec.PNum >= after;
+    case utPlacePara:
+        return Rec.PNum + 1 >= after;
+    default:
+        return Rec.PNum >= Before;
+    }
+}
+
 // The old and the new text of a replace record.
 struct TReplaceTexts {
     const char16_t* Old;
@@ -468,35 +498,45 @@ std::uint16_t TPgcParaList::AppendParaEof(const char16_t* S, std::int32_t SLen, 
         return EditErrParaTooLong;
     }
     auto* node = new TParaNode(S, static_cast<std::uint16_t>(SLen), GetWrapColumn(), FTabSize);
-    if (FTail->SLen() > 0) {
+    const std::int32_t trimmed = Trim ? node->TrimWhiteSpace() : 0;
+    if (FTail->SLen() > 0 || node->SLen() == 0) {
+        // An empty paragraph after the empty last one reads the same as one
+        // before it, and every paragraph keeps its number and node.
         Append(node);
     } else {
-        // The empty last paragraph moves down one number, so undo records
-        // that address it or a later paragraph would no longer match the text.
-        if (UndoReachesPara(FParaCount)) {
+        // The empty last paragraph moves down one number: a record that
+        // touches the last paragraph of its own text would change the new one.
+        if (UndoTouchesLastPara()) {
             FUndoBuffer->Flush();
         }
         PlaceBefore(node, FTail);
     }
     SetLastNode(FHead, 1, 1, 1);
-    FCharCount += SLen + 2;
-    if (Trim) {
-        FCharCount -= node->TrimWhiteSpace();
-    }
+    FCharCount += SLen + 2 - trimmed;
     FLineCount += node->LineCount();
     return 0;
 }
 
-// A paragraph placed by a record lies after the one it names.
-bool TPgcParaList::UndoReachesPara(std::int32_t P) const
+// The records are one timeline: the undo records, oldest first, lead to the
+// present text and the redo records go on from it. A record's paragraph
+// numbers count in the text it was made on, whose paragraph count follows
+// from the present one and the paragraphs the records between put in or
+// took out.
+bool TPgcParaList::UndoTouchesLastPara() const
 {
     const TPgcUndoBuffer& buffer = *FUndoBuffer;
-    const auto records = static_cast<std::uint16_t>(buffer.Undos() + buffer.Redos());
+    const std::uint16_t undos = buffer.Undos();
+    const auto records = static_cast<std::uint16_t>(undos + buffer.Redos());
+    std::int32_t count = FParaCount;   // paragraphs of the text the next record was made on
+    for (std::uint16_t n = 1; n <= undos; ++n) {
+        count -= ParaGrowth(buffer.NthRec(n).UndoType);
+    }
     for (std::uint16_t n = 1; n <= records; ++n) {
         const TUndoRecView rec = buffer.NthRec(n);
-        if (rec.PNum + (rec.UndoType == utPlacePara ? 1 : 0) >= P) {
+        if (TouchesLastPara(rec, count)) {
             return true;
         }
+        count += ParaGrowth(rec.UndoType);
     }
     return false;
 }

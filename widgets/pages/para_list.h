@@ -122,11 +122,12 @@ public:
     std::uint16_t OkToInsert(std::int32_t P, std::int32_t Paras, std::int32_t Bytes);
 
     // Appends SLen units of S as a paragraph before the empty last paragraph
-    // (after a last paragraph with text); Trim drops its trailing blanks. No
-    // limit is tested, no undo record made, no marker moved. A text longer than
-    // a paragraph can hold gives EditErrParaTooLong. When the empty last
-    // paragraph moves down, an undo history that addresses it or a later
-    // paragraph is flushed.
+    // (after a last paragraph with text, and when it is empty itself once
+    // Trim has dropped its trailing blanks). No limit is tested, no undo
+    // record made, no marker moved. A text longer than a paragraph can hold
+    // gives EditErrParaTooLong. When the empty last paragraph moves down, an
+    // undo history with a record that touches the last paragraph of its own
+    // text is flushed.
     std::uint16_t AppendParaEof(const char16_t* S, std::int32_t SLen, bool Trim);
 
     // Editing. Codes are 0 or those of OkToInsert and EditErrOutOfMemory;
@@ -236,8 +237,9 @@ private:
     // Inserts Indent display columns of indentation at the start of paragraph
     // P; the number of units inserted (0 when refused).
     std::int32_t InsertIndent(TPgcParaListObserver* Editor, std::int32_t P, std::uint8_t TabSz, std::int32_t Indent);
-    // True when an undo or redo record addresses paragraph P or a later one.
-    bool UndoReachesPara(std::int32_t P) const;
+    // True when an undo or redo record touches the last paragraph of the
+    // text it was made on or of the text it made.
+    bool UndoTouchesLastPara() const;
     // Counts and changed lines after paragraph PPN (first absolute line First,
     // OldLines lines before) changed by Growth units.
     void NoteParaChange(const TParaNode* PPN, std::int32_t First, std::int32_t OldLines, std::int32_t Growth,

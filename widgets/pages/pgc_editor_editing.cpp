@@ -151,6 +151,9 @@ void TPgcCustomEditor::edDeleteBack()
     edDeleteChar();
 }
 
+// Deleting to a line's start or end, or a word, selects the span and deletes
+// it as a selection: in column mode as a block on that one line, and column
+// mode stays until the next button press.
 void TPgcCustomEditor::edDeleteToBol()
 {
     if (ReadOnly()) {
@@ -160,7 +163,6 @@ void TPgcCustomEditor::edDeleteToBol()
         edCollapseSelection(true);
         return;
     }
-    edRectSelect = false;
     edSetHighlight(edCurPara, edLinePos + 1, edCurPara, edLinePos + edCurCol);
     edDeleteChar();
 }
@@ -175,11 +177,13 @@ void TPgcCustomEditor::edDeleteToEol()
         edCollapseSelection(true);
         return;
     }
-    edRectSelect = false;
     edSetHighlight(edCurPara, edLinePos + edCurCol, edCurPara, edLinePos + length + 1);
     edDeleteChar();
 }
 
+// A line's span ends at column 1 of the next line: as a column block it would
+// span no column and delete nothing, so the line goes as a stream and column
+// mode ends.
 void TPgcCustomEditor::edDeleteLine()
 {
     if (ReadOnly()) {
@@ -217,7 +221,6 @@ void TPgcCustomEditor::edDeleteWord()
             ++p;
         }
         if (p > start) {
-            edRectSelect = false;
             edSetHighlight(edCurPara, start, edCurPara, p);
         }
     }

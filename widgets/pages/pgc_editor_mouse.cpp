@@ -241,7 +241,6 @@ void TPgcCustomEditor::SelectParagraphAt(int L, bool Shift)
     std::int32_t linePos = 0;
     const int para = edParas->FindParaByLine(L, linePos);
     const int length = edParas->ParaLength(para);
-    edRectSelect = false;
     if (!Shift || (edHltBgn.Para == para && edHltEnd.Para == para)) {
         edSetSelectionPos(para, 1, para, length + 1, true);
     } else if (para <= edHltBgn.Para) {
@@ -277,7 +276,6 @@ void TPgcCustomEditor::SelectWordAt(int L, int C, bool Shift)
     while (end <= length && IsBlankUnit(at(end))) {
         ++end;
     }
-    edRectSelect = false;
     if (!Shift) {
         edSetSelectionPos(para, start, para, end, true);
     } else if (edHltBgn < TMarker{para, start}) {

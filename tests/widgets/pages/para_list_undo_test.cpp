@@ -1,6 +1,7 @@
 // Undo oracle: random scripts of every editing operation, undone completely,
 // restore the text and its counts, and redone completely give the final
-// state; with small undo buffers the list's invariants hold at every step.
+// state; with small undo buffers the list's invariants hold at every step;
+// undo and redo take back and replay every change whatever the limits say.
 #include "widgets/pages/para_list.h"
 #include "tests/widgets/pages/para_list_checker.h"
 #include "tests/widgets/pages/recording_observer.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +104,71 @@ TEST(ParaListUndo, SmallBuffersKeepTheInvariants)
             ASSERT_EQ(qeltest::CheckParaList(list), "") << "seed " << seed << " step " << step;
         }
         EXPECT_EQ(qeltest::CheckLookups(list, seed), "") << "seed " << seed;
+    }
+}
+
+// Undo and redo put the text back as it was, even where an insert would be
+// refused now: a change is never dropped from its step.
+TEST(ParaListUndo, UndoAndRedoSkipTheLimits)
+{
+    using Texts = std::vector<std::u16string>;
+    struct TCase {
+        const char* Name;
+        std::function<void(TPgcParaList&)> Edit;   // on a list of abc and the empty last paragraph
+        Texts Before;                               // the text before the recorded edits
+        Texts Edited;
+    };
+    const TCase cases[] = {
+        {"a replace took the paragraph past its length limit",
+            [](TPgcParaList& L) {
+                L.SetMaxParaLen(5);
+                L.ReplaceText(nullptr, 1, 1, 1, u"wxyz", 4);
+                L.DeleteText(nullptr, 1, 2, 2);
+            },
+            {u"abc", u""}, {u"wzbc", u""}},
+        {"a replace took the text past its size limit",
+            [](TPgcParaList& L) {
+                L.SetByteLimit(L.CharCount() + 1);
+                L.ReplaceText(nullptr, 1, 1, 1, u"wxyz", 4);
+                L.DeleteText(nullptr, 1, 1, 3);
+            },
+            {u"abc", u""}, {u"zbc", u""}},
+        {"blanks padded an insert past the end beyond the length limit",
+            [](TPgcParaList& L) {
+                L.SetMaxParaLen(6);
+                L.InsertTextPrim(nullptr, 1, 7, u"x", 1);
+            },
+            {u"abc", u""}, {u"abc   x", u""}},
+        {"the length limit lowered after the edits",
+            [](TPgcParaList& L) {
+                L.InsertTextPrim(nullptr, 1, 4, u"de", 2);
+                L.DeleteText(nullptr, 1, 1, 2);
+                L.SetMaxParaLen(2);
+            },
+            {u"abc", u""}, {u"cde", u""}},
+        {"a paragraph past the paragraph limit",
+            [](TPgcParaList& L) {
+                qeltest::AppendText(L, u"def");
+                L.SetParaLimit(1);
+                L.DeleteText(nullptr, 2, 1, 2);
+            },
+            {u"abc", u"def", u""}, {u"abc", u"f", u""}},
+    };
+    for (const TCase& c : cases) {
+        TPgcParaList list(nullptr, 8192, false);
+        qeltest::AppendText(list, u"abc");
+        c.Edit(list);
+        ASSERT_EQ(qeltest::ListTexts(list), c.Edited) << c.Name;
+        while (list.UndoBuffer().Undos() > 0) {
+            qeltest::UndoOnce(list);
+        }
+        EXPECT_EQ(qeltest::ListTexts(list), c.Before) << c.Name;
+        EXPECT_EQ(qeltest::CheckParaList(list), "") << c.Name;
+        while (list.UndoBuffer().Redos() > 0) {
+            qeltest::RedoOnce(list);
+        }
+        EXPECT_EQ(qeltest::ListTexts(list), c.Edited) << c.Name;
+        EXPECT_EQ(qeltest::CheckParaList(list), "") << c.Name;
     }
 }
 

@@ -1,8 +1,11 @@
 // Tests of the editor's mouse on the headless host and its manual clock:
 // clicks and Shift clicks, a drag past the bottom edge scrolling one line
 // every D - G ms, column blocks by Alt drags, line selection from the left
-// margin with its cursor, and double clicks on words and paragraphs.
+// margin with its cursor, double clicks on words and paragraphs, and the
+// commands that keep column mode until the next press.
 #include "tests/widgets/pages/pgc_editor_fixture.h"
+
+#include "widgets/pages/pgc_command_codes.h"
 
 #include "platform/controls/system_metrics.h"
 #include "platform/controls/virtual_keys.h"
@@ -220,6 +223,66 @@ TEST_F(TEditorMouseTest, DoubleClicks)
     Click(ScreenCell(1, 2));
     DoubleClick(ScreenCell(2, 3), plat::ModShift);
     EXPECT_EQ(Selection(), (std::array<int, 4>{1, 2, 2, 8})) << "Shift: from the old start to the word's end";
+}
+
+// Column mode, chosen by a press with Alt, stays through the delete
+// commands and the double-click selections until the next press: a
+// keyboard selection after them is a block again. A line deletion ends it,
+// since the line's span as a block would cover no column.
+TEST_F(TEditorMouseTest, ColumnModeStaysUntilTheNextPress)
+{
+    const std::vector<std::string> lines = {"abcdef", "one two three", "mnopqrstuvwxyz0123", "end"};
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\r\n") + line;
+    }
+    Editor->SetText(text);
+    Pump();
+    const auto command = [this](std::uint16_t Code) { return [this, Code] { Editor->ProcessCommand(Code, 0); }; };
+    struct TCase {
+        const char* Name;
+        plat::TPoint AltClick;                 // where the press with Alt puts the caret
+        std::function<void()> Act;
+        std::vector<std::string> After;
+        std::array<int, 4> Selected;           // once the act is done
+        std::u16string Copied;                 // after Shift+Down and two Shift+Right
+        bool ColumnMode;
+    };
+    const std::vector<TCase> cases = {
+        {"ccDelBol", ScreenCell(2, 5), command(ccDelBol),
+            {"abcdef", "two three", "mnopqrstuvwxyz0123", "end"}, {}, u"tw\rmn", true},
+        {"ccDelEol", ScreenCell(2, 5), command(ccDelEol),
+            {"abcdef", "one ", "mnopqrstuvwxyz0123", "end"}, {}, u"  \rqr", true},
+        {"ccDelWord", ScreenCell(2, 5), command(ccDelWord),
+            {"abcdef", "one three", "mnopqrstuvwxyz0123", "end"}, {}, u"th\rqr", true},
+        {"double click on a word", ScreenCell(2, 6), [&] { DoubleClick(ScreenCell(2, 6), plat::ModAlt); }, lines,
+            {2, 5, 2, 9}, u"two th\rqrstuv", true},
+        {"double click in the margin", MarginPoint(2), [&] { DoubleClick(MarginPoint(2), plat::ModAlt); }, lines,
+            {2, 1, 2, 14}, u"one two three  \rmnopqrstuvwxyz0", true},
+        {"ccDelLine deletes the line as a stream", ScreenCell(2, 5), command(ccDelLine),
+            {"abcdef", "mnopqrstuvwxyz0123", "end"}, {}, u"mnopqrstuvwxyz0123\r\nen", false},
+    };
+    for (const TCase& one : cases) {
+        Editor->SetText(text);
+        Pump();
+        Click(one.AltClick, plat::ModAlt);
+        ASSERT_TRUE(Editor->ColumnBlockSelected()) << one.Name;
+        one.Act();
+        Pump();
+        EXPECT_EQ(Paras(), one.After) << one.Name;
+        EXPECT_EQ(Selection(), one.Selected) << one.Name;
+        EXPECT_EQ(Editor->ColumnBlockSelected(), one.ColumnMode) << one.Name;
+
+        for (const std::uint16_t code : {ccExtendDown, ccExtendRight, ccExtendRight}) {
+            Editor->ProcessCommand(code, 0);
+        }
+        SetClipboardUnits(u"-");
+        Editor->CopyToClipboard();
+        EXPECT_EQ(ClipboardUnits(), one.Copied) << one.Name;
+
+        Click(ScreenCell(1, 1));
+        EXPECT_FALSE(Editor->ColumnBlockSelected()) << one.Name << ": a plain press ends column mode";
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Tests of editing through the editor with its undo history: a session of
 // typing, Enter, Delete, Tab, paste and line deletion undone step by step
 // back to the start and redone to the end; when undo is refused; and the
-// column-block paste that appends paragraphs undone in one step.
+// column-block pastes that append paragraphs undone in one step.
 #include "tests/widgets/pages/pgc_editor_fixture.h"
 
 #include "widgets/pages/pgc_command_codes.h"
@@ -138,6 +138,28 @@ TEST_F(TEditorUndoTest, ColumnPasteUndoneInOneStep)
     int col = 0;
     EXPECT_EQ(other->GetCaretPosition(col), 1);
     EXPECT_FALSE(Editor->CanUndo());
+}
+
+// A column block whose rows reach past an empty last paragraph appends an
+// empty one: the history before it stays whole, and one undo takes the
+// whole paste back (the appended paragraph stays, empty).
+TEST_F(TEditorUndoTest, ColumnPasteBeforeAnEmptyLastParagraphUndoneInOneStep)
+{
+    Editor->SetText("ab\r\n");
+    Editor->FlushUndoBuffer();
+    ASSERT_EQ(Paras(), (std::vector<std::string>{"ab", ""}));
+    Editor->SetCaretPosition(1, 1);
+    SetClipboardUnits(u"1\r\r2");
+    Editor->PasteFromClipboard();
+    Pump();
+    EXPECT_EQ(Paras(), (std::vector<std::string>{"1ab", "", "2"}));
+    Editor->Undo();
+    Pump();
+    EXPECT_EQ(Paras(), (std::vector<std::string>{"ab", "", ""}));
+    EXPECT_FALSE(Editor->CanUndo());
+    Editor->Redo();
+    Pump();
+    EXPECT_EQ(Paras(), (std::vector<std::string>{"1ab", "", "2"}));
 }
 
 } // namespace

@@ -249,56 +249,112 @@ TEST(UndoBuffer, LinkNumbersStayDistinctAfterUndos)
     EXPECT_NE(buffer.NthRec(1).LinkNum, buffer.NthRec(2).LinkNum);
 }
 
-// Appending before the empty last paragraph moves it down one number: a
-// history that addresses it (or a later paragraph, or places a paragraph
-// there) is flushed; one that addresses only earlier paragraphs stays and
-// still undoes right.
-TEST(UndoBuffer, AppendingBeforeAnEmptyLastParagraphFlushesAHistoryThatReachesIt)
+// A paragraph with text appended before the empty last paragraph moves that
+// one down a number: a history with a record that touches the last paragraph
+// of the text it was made on (counted there, not in the present text) is
+// flushed; one that touches only earlier paragraphs stays and still undoes
+// right. An empty paragraph leaves every paragraph its number and node, and
+// the whole history stays.
+TEST(UndoBuffer, AppendingAtTheEndKeepsTheHistoryTrue)
 {
     struct TCase {
         const char* Name;
         std::function<void(TPgcParaList&)> Edit;   // on a new list
+        std::u16string Appended;                    // with its trailing blanks trimmed
         std::uint16_t UndosKept;
+        std::uint16_t RedosKept;
         Texts AfterUndo;                            // once all that is kept is undone
+        Texts AfterRedo;                            // and then redone
     };
     // abc and the empty last paragraph, with one edit of paragraph 1 recorded.
     const auto firstEdited = [](TPgcParaList& L) {
         AppendText(L, u"abc");
         L.InsertTextPrim(nullptr, 1, 4, u"d", 1);
     };
+    const auto typedLast = [&](TPgcParaList& L) {
+        firstEdited(L);
+        L.InsertTextPrim(nullptr, 2, 1, u"typed", 5);
+        L.DeleteText(nullptr, 2, 1, 5);
+    };
+    const auto redoLast = [&](TPgcParaList& L) {
+        firstEdited(L);
+        L.InsertTextPrim(nullptr, 2, 1, u"x", 1);
+        UndoOnce(L);
+    };
+    const auto placedLast = [](TPgcParaList& L) {
+        L.InsertTextPrim(nullptr, 1, 1, u"abc", 3);
+        L.PlaceParaPrim(nullptr, 1, u"", 0);
+    };
+    // The last paragraph joined away and brought back: its node waits in a
+    // redo record.
+    const auto joinedLast = [](TPgcParaList& L) {
+        AppendText(L, u"abc");
+        L.JoinWithNext(nullptr, 1, 4);
+        UndoOnce(L);
+    };
+    // The last paragraph edited while it was last, then a paragraph put
+    // in before it: the edit's number is below the present paragraph count.
+    const auto lastThenInserted = [](TPgcParaList& L) {
+        AppendText(L, u"abc");
+        L.InsertTextPrim(nullptr, 2, 1, u"t", 1);
+        L.DeleteText(nullptr, 2, 1, 1);
+        L.InsertParaPrim(nullptr, 1, u"x", 1);
+    };
+    // A paragraph placed last, then one put in before it.
+    const auto placedThenInserted = [](TPgcParaList& L) {
+        AppendText(L, u"abc");
+        L.PlaceParaPrim(nullptr, 2, u"", 0);
+        L.InsertParaPrim(nullptr, 3, u"mid", 3);
+    };
+    // An edit of paragraph 3 of four, then paragraph 1 deleted: the edit's
+    // number is the present paragraph count, but its paragraph was not last.
+    const auto notLastThenDeleted = [](TPgcParaList& L) {
+        for (const char16_t* text : {u"a", u"b", u"c"}) {
+            AppendText(L, text);
+        }
+        L.InsertTextPrim(nullptr, 3, 2, u"d", 1);
+        L.DeletePara(nullptr, 1);
+    };
     const TCase cases[] = {
-        {"an edit of an earlier paragraph", firstEdited, 1, {u"abc", u"log line", u""}},
-        {"typing into the last paragraph",
-            [&](TPgcParaList& L) {
-                firstEdited(L);
-                L.InsertTextPrim(nullptr, 2, 1, u"typed", 5);
-                L.DeleteText(nullptr, 2, 1, 5);
-            },
-            0, {u"abcd", u"log line", u""}},
-        {"a redo record of the last paragraph",
-            [&](TPgcParaList& L) {
-                firstEdited(L);
-                L.InsertTextPrim(nullptr, 2, 1, u"x", 1);
-                UndoOnce(L);
-            },
-            0, {u"abcd", u"log line", u""}},
-        {"a paragraph placed last",
-            [](TPgcParaList& L) {
-                L.InsertTextPrim(nullptr, 1, 1, u"abc", 3);
-                L.PlaceParaPrim(nullptr, 1, u"", 0);
-            },
-            0, {u"abc", u"log line", u""}},
+        {"the last paragraph edited, then one inserted before it", lastThenInserted, u"log line", 0, 0,
+            {u"x", u"abc", u"log line", u""}, {u"x", u"abc", u"log line", u""}},
+        {"a paragraph placed last, then one inserted before it", placedThenInserted, u"log line", 0, 0,
+            {u"abc", u"", u"mid", u"log line", u""}, {u"abc", u"", u"mid", u"log line", u""}},
+        {"an edit of a paragraph that was not last, then one deleted", notLastThenDeleted, u"log line", 2, 0,
+            {u"a", u"b", u"c", u"log line", u""}, {u"b", u"cd", u"log line", u""}},
+        {"an edit of an earlier paragraph", firstEdited, u"log line", 1, 0, {u"abc", u"log line", u""},
+            {u"abcd", u"log line", u""}},
+        {"typing into the last paragraph", typedLast, u"log line", 0, 0, {u"abcd", u"log line", u""},
+            {u"abcd", u"log line", u""}},
+        {"a redo record of the last paragraph", redoLast, u"log line", 0, 0, {u"abcd", u"log line", u""},
+            {u"abcd", u"log line", u""}},
+        {"a paragraph placed last", placedLast, u"log line", 0, 0, {u"abc", u"log line", u""},
+            {u"abc", u"log line", u""}},
+        {"empty, after typing into the last paragraph", typedLast, u"", 3, 0, {u"abc", u"", u""},
+            {u"abcd", u"", u""}},
+        {"blanks trimmed away, after typing into the last paragraph", typedLast, u"  \t ", 3, 0,
+            {u"abc", u"", u""}, {u"abcd", u"", u""}},
+        {"empty, before a redo record of the last paragraph", redoLast, u"", 1, 1, {u"abc", u"", u""},
+            {u"abcd", u"x", u""}},
+        {"empty, after a paragraph placed last", placedLast, u"", 2, 0, {u"", u""}, {u"abc", u"", u""}},
+        {"empty, before a redo record holding the last paragraph", joinedLast, u"", 0, 2, {u"abc", u"", u""},
+            {u"abc", u""}},
     };
     for (const TCase& c : cases) {
         TPgcParaList list(nullptr, 8192, false);
         c.Edit(list);
-        AppendText(list, u"log line");
+        AppendText(list, c.Appended, true);
         EXPECT_EQ(list.UndoBuffer().Undos(), c.UndosKept) << c.Name;
-        EXPECT_EQ(list.UndoBuffer().Redos(), 0) << c.Name;
+        EXPECT_EQ(list.UndoBuffer().Redos(), c.RedosKept) << c.Name;
         while (list.UndoBuffer().Undos() > 0) {
             UndoOnce(list);
         }
         EXPECT_EQ(ListTexts(list), c.AfterUndo) << c.Name;
+        EXPECT_EQ(qeltest::CheckParaList(list), "") << c.Name;
+        while (list.UndoBuffer().Redos() > 0) {
+            RedoOnce(list);
+        }
+        EXPECT_EQ(ListTexts(list), c.AfterRedo) << c.Name;
         EXPECT_EQ(qeltest::CheckParaList(list), "") << c.Name;
     }
 
