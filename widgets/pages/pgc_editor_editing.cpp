@@ -159,7 +159,9 @@ void TPgcCustomEditor::edDeleteToBol()
     if (ReadOnly()) {
         return;
     }
-    if (edParas->LineLength(edCurLine) == 0) {
+    // At the line's first column the span is empty: nothing to delete (the
+    // delete of an empty selection would take the character at the caret).
+    if (edParas->LineLength(edCurLine) == 0 || edCurCol == 1) {
         edCollapseSelection(true);
         return;
     }

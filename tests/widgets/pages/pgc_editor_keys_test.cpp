@@ -176,6 +176,12 @@ TEST_F(TEditorKeysTest, ScriptsOfKeys)
             {"cd", "ef"}, {1, 1}, 1},
         {"delete to the line's end and start", {"one two three"}, false, {1, 5}, {},
             {Command(ccDelEol), Command(ccDelBol)}, {""}, {1, 1}, 2},
+        {"delete to the line's start at its first column deletes nothing", {"abc", "de"}, false, {2, 1}, {},
+            {Command(ccDelBol)}, {"abc", "de"}, {2, 1}, 1},
+        {"delete to the start of a wrapped line's second line", {"aaaa bbbb cccc"}, false, {2, 1}, wrapAt10,
+            {Command(ccDelBol)}, {"aaaa bbbb cccc"}, {2, 1}, 1},
+        {"delete to the start of a wrapped line from its third column", {"aaaa bbbb cccc"}, false, {2, 3},
+            wrapAt10, {Command(ccDelBol)}, {"aaaa bbbb cc"}, {2, 1}, 1},
     };
     for (const TKeyCase& one : cases) {
         Run(one);
