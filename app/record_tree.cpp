@@ -121,8 +121,7 @@ void TRecordTree::InitInfoTree()
 struct TRecordTree::TFillState {
     const TRecInfoList* Records = nullptr;
     const TExtCard* Card = nullptr;
-    bool LoggersAdded = false;        // the first step is done
-    int Next = 0;                     // index of the next record to add
+    int Next = 0;                     // index of the next record to add; 0 until the first step
     TSerialRuns Runs;                 // of the records added so far
     PDataNode Logger = nullptr;       // logger node of the last record added; one per run, in run order
 };
@@ -161,10 +160,10 @@ bool TRecordTree::FillStep(int Count)
     const int end = fill.Next + std::min(std::max(Count, 1), records - fill.Next);
     BeginUpdate();
     try {
-        const bool first = !fill.LoggersAdded;
+        // Every step adds a record at least, so only the first starts at 0.
+        const bool first = fill.Next == 0;
         if (first) {
             AddLoggers();
-            fill.LoggersAdded = true;
         }
         while (fill.Next < end) {
             AddNextRecord();

@@ -3,6 +3,8 @@
 // keystroke at a time, so a search of 128 entries is cheap enough.
 #include "platform/oem_code_page.h"
 
+#include "platform/text_encoding.h"
+
 #include <algorithm>
 #include <array>
 
@@ -33,16 +35,6 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
 bool InCodePage(char16_t c)
 {
     return c < 0x80 || std::find(kUpperHalf.begin(), kUpperHalf.end(), c) != kUpperHalf.end();
-}
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 } // namespace

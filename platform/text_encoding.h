@@ -22,6 +22,16 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // UTF-16 to UTF-8; each unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// The halves of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no encoded
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);

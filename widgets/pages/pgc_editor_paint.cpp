@@ -12,6 +12,7 @@
 
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/canvas.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,16 +24,6 @@ namespace {
 constexpr int MarginTextGap = 4;        // text right of an enabled left margin line
 constexpr int MarkerCount = 10;
 constexpr char16_t Replacement = u'\uFFFD';
-
-bool IsHighSurrogate(char16_t Ch)
-{
-    return Ch >= 0xD800 && Ch <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t Ch)
-{
-    return Ch >= 0xDC00 && Ch <= 0xDFFF;
-}
 
 void AppendUtf8(std::string& Out, char32_t Code)
 {
@@ -291,11 +282,11 @@ void TPgcCustomEditor::DrawRun(plat::TRect Rect, std::u16string_view Chars)
     for (std::size_t i = 0; i < Chars.size(); ++i) {
         char32_t code = Chars[i];
         int cells = 1;
-        if (IsHighSurrogate(Chars[i]) && i + 1 < Chars.size() && IsLowSurrogate(Chars[i + 1])) {
+        if (plat::IsHighSurrogate(Chars[i]) && i + 1 < Chars.size() && plat::IsLowSurrogate(Chars[i + 1])) {
             code = 0x10000 + ((char32_t{Chars[i]} - 0xD800) << 10) + (char32_t{Chars[i + 1]} - 0xDC00);
             cells = 2;
             ++i;
-        } else if (IsHighSurrogate(Chars[i]) || IsLowSurrogate(Chars[i])) {
+        } else if (plat::IsHighSurrogate(Chars[i]) || plat::IsLowSurrogate(Chars[i])) {
             code = Replacement;
         }
         AppendUtf8(edRunText, code);

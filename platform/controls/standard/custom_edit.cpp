@@ -77,16 +77,6 @@ constexpr char16_t CtrlC = 3;
 constexpr char16_t CtrlV = 22;
 constexpr char16_t CtrlX = 24;
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
