@@ -311,14 +311,14 @@ void TChtTextPainter::ShadowPass(plat::TDeviceContext*& DC, const TChtShadow& Sh
     if (Shadow.Smooth() && Canvas.OffscreenBitmap() != nullptr) {
         BlurShadow(Shadow, SX, SY, Text);
         DC = Canvas.GetHandle();
-        DC->SetBkMode(plat::TRANSPARENT);
     }
     if (Shadow.Transparency() > 0) {
         Canvas.EndBlending(std::move(Blend));
     }
 }
 
-// Blurs the shadow just written, over its text box clamped to the bitmap.
+// Blurs the shadow just written, over its text box clamped to the bitmap;
+// the canvas then writes with the horizontal alignment on a clear background.
 void TChtTextPainter::BlurShadow(const TChtShadow& Shadow, int SX, int SY, const std::string& Text)
 {
     plat::TBitmap& Bitmap = *Canvas.OffscreenBitmap();
@@ -343,9 +343,9 @@ void TChtTextPainter::BlurShadow(const TChtShadow& Shadow, int SX, int SY, const
     Blur.Apply(Bitmap, Region);
     // Blurring a bitmap of another row format converts it, and the canvas
     // then draws through a new device context: the text's font goes on it.
-    plat::TDeviceContext& After = *Canvas.GetHandle();
-    After.SelectFont(Font);
-    After.SetTextAlign(static_cast<std::uint32_t>(Align));
+    Canvas.GetHandle()->SelectFont(Font);
+    Canvas.SetTextAlign(Align);
+    Canvas.SetBackMode(cbmTransparent);
 }
 
 } // namespace qel

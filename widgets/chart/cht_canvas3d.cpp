@@ -34,6 +34,8 @@ TChtCanvas3D::TChtCanvas3D()
     IZoomPen = true;
 }
 
+// This class's DeleteBitmap: a descendant is gone by now and frees what it
+// holds in its own destructor.
 TChtCanvas3D::~TChtCanvas3D()
 {
     DeleteBitmap();

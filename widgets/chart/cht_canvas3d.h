@@ -40,9 +40,10 @@ public:
     // ABitmap copies a clean buffer of exactly R's size.
     bool RenderToBitmap(plat::TBitmap& ABitmap, const TRect& R) override;
     void Invalidate() override { FDirty = true; }
-    void BlitBitmap(int X, int Y, plat::TCanvas* ACanvas);
+    // Copies the buffer to ACanvas with its top left corner at (X, Y).
+    virtual void BlitBitmap(int X, int Y, plat::TCanvas* ACanvas);
     // Frees the canvas's own off-screen bitmap and forgets the one in use.
-    void DeleteBitmap();
+    virtual void DeleteBitmap();
     plat::TBitmap* Bitmap() const { return FBitmap; }
     // The canvas draws its buffered passes into Value (not owned); the
     // bitmap in use before is not freed.
@@ -161,7 +162,7 @@ public:
     void PolygonFloat(std::span<const TPointFloat> Points) override;
     void PolylineFloat(std::span<const TPointFloat> Points) override;
     // Each point projected at its own depth.
-    void PolylineFloat(std::span<const TPoint3DFloat> Points);
+    virtual void PolylineFloat(std::span<const TPoint3DFloat> Points);
     void Polygon3D(std::span<const TPoint3D> Points) override;
     // A gradient brush painted through the ellipse's clip first.
     void Ellipse(int X1, int Y1, int X2, int Y2) override;

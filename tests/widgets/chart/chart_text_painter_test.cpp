@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -398,6 +400,56 @@ TEST_F(ChartTextPainterTest, SmoothShadowIsBlurredWhileTheTextStaysCrisp)
     const std::set<TColor> Colours = ColoursIn(Canvas, {0, 0, 240, 120});
     EXPECT_GT(Colours.size(), 6u);
     Look("text_smooth_shadow");
+}
+
+// The painter's canvas with its text alignment and background mode
+// setters logged.
+class TTextStateProbeCanvas : public TPainterTestCanvas {
+public:
+    void SetTextAlign(int Value) override
+    {
+        Log.push_back("TextAlign " + std::to_string(Value));
+        TPainterTestCanvas::SetTextAlign(Value);
+    }
+    void SetBackMode(TCanvasBackMode Value) override
+    {
+        Log.push_back("BackMode " + std::to_string(Value));
+        TPainterTestCanvas::SetBackMode(Value);
+    }
+    std::vector<std::string> Log;
+};
+
+// After blurring a shadow the canvas takes the horizontal part of its text
+// alignment and a transparent background, through its own setters; without
+// an off-screen bitmap there is no blur and neither is set.
+TEST(ChartTextPainterStateTest, ABlurredShadowSetsAlignmentAndBackModeOnTheCanvas)
+{
+    struct TCase {
+        unsigned Align;
+        bool Buffered;
+        std::vector<std::string> Expected;
+    };
+    const std::string Transparent = "BackMode " + std::to_string(cbmTransparent);
+    const TCase Cases[] = {
+        {plat::TA_LEFT | plat::TA_TOP, true, {"TextAlign 0", Transparent}},
+        {plat::TA_RIGHT, true, {"TextAlign 2", Transparent}},
+        {plat::TA_CENTER | plat::TA_BOTTOM, true, {"TextAlign 6", Transparent}},
+        {plat::TA_CENTER | plat::TA_BOTTOM, false, {}},
+    };
+    const TChtTextSettings Settings;
+    for (const TCase& Case : Cases) {
+        TTextStateProbeCanvas Canvas;
+        Canvas.Buffered = Case.Buffered;
+        Canvas.Recorder.SetTextAlign(Case.Align);
+        TChtShadow* Shadow = Canvas.Font()->Shadow();
+        Shadow->SetVisible(true);
+        Shadow->SetHorizSize(3);
+        Shadow->SetVertSize(3);
+        Shadow->SetTransparency(0);
+        Shadow->SetSmooth(true);
+        TChtTextPainter(Canvas, Settings).TextOut(120, 60, "Blur");
+        EXPECT_EQ(Canvas.Log, Case.Expected) << "align " << Case.Align << ", buffered " << Case.Buffered;
+    }
 }
 
 // A buffered 3D canvas with a smooth, blurred text shadow. The blur works on

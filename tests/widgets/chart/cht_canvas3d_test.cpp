@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -248,6 +250,43 @@ TEST(ChtCanvas3D, SwitchingTheBufferOffFreesItUnlessKept)
         EXPECT_EQ(Drawn, (TRect{5, 5, 50, 50})) << "unbuffered: the window itself";
         EXPECT_EQ(Canvas.ReferenceCanvas(), Screen.Canvas());
     }
+}
+
+// A descendant's bitmap and 3D line operations, logged before the canvas's own.
+class TBitmapProbeCanvas : public TChtCanvas3D {
+public:
+    void BlitBitmap(int X, int Y, plat::TCanvas* ACanvas) override
+    {
+        Log.push_back("BlitBitmap " + std::to_string(X) + "," + std::to_string(Y));
+        TChtCanvas3D::BlitBitmap(X, Y, ACanvas);
+    }
+    void DeleteBitmap() override
+    {
+        Log.push_back("DeleteBitmap");
+        TChtCanvas3D::DeleteBitmap();
+    }
+    void PolylineFloat(std::span<const TPoint3DFloat> Points) override
+    {
+        Log.push_back("PolylineFloat3D " + std::to_string(Points.size()));
+    }
+    using TChtCanvas3D::PolylineFloat;
+    std::vector<std::string> Log;
+};
+
+TEST(ChtCanvas3D, TheBufferedDisplayReachesADescendantsBitmapOperations)
+{
+    plat::TBitmap Screen(50, 50, plat::pf24bit);
+    TBitmapProbeCanvas Probe;
+    TChtCanvas3D& Canvas = Probe;
+    Canvas.InitWindow(Screen.Canvas(), nullptr, clWhite, false, {5, 7, 50, 50});
+    Canvas.ShowImage(Screen.Canvas(), Screen.Canvas(), {5, 7, 50, 50});
+    EXPECT_TRUE(Canvas.ReDrawBitmap()) << "the buffer is clean once shown";
+    Canvas.SetUseBuffer(false);
+    const TPoint3DFloat Line[] = {{1, 2, 3}, {4, 5, 6}};
+    Canvas.PolylineFloat(std::span<const TPoint3DFloat>(Line));
+    EXPECT_EQ(Probe.Log, (std::vector<std::string>{"BlitBitmap 5,7", "BlitBitmap 0,0", "DeleteBitmap",
+                             "PolylineFloat3D 2"}));
+    EXPECT_EQ(Canvas.Bitmap(), nullptr);
 }
 
 TEST(ChtCanvas3D, AFlatClipCubeIsTheRectangleInAtLeftTopAndBottom)

@@ -24,6 +24,7 @@ public:
     }
     void PolygonFloat(std::span<const TPointFloat> Points) override { Polygon(Rounded(Points)); }
     void PolylineFloat(std::span<const TPointFloat> Points) override { Polyline(Rounded(Points)); }
+    using TChtCanvas3D::PolylineFloat;
     using TChtCanvas3D::Polygon;
     using TChtCanvas3D::Polyline;
     void Ellipse(int X1, int Y1, int X2, int Y2) override { ReferenceCanvas()->Ellipse(X1, Y1, X2, Y2); }
