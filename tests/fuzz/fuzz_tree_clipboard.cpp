@@ -1,8 +1,9 @@
 // Fuzz target for tree data from the clipboard or a drop: any "Data Tree
 // Data" block, inserted by ProcessOLEData at any node in any mode, gives
-// nodes or EDataTreeError and leaves the tree's counts whole (unchanged
-// after an error); the same block pasted from another program's clipboard
-// does the same; any "Data Tree Reference" block names no tree unless it
+// nodes or EDataTreeError and leaves the tree's counts whole, with exactly
+// the nodes it announced as copied added (after an error: those read whole
+// before it); the same block pasted from another program's clipboard does
+// the same; any "Data Tree Reference" block names no tree unless it
 // carries this process's id. The block also goes through a tree's data
 // object (stored, then answered).
 //
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -99,19 +101,34 @@ std::uint32_t CheckCounts(TDataStringTree& tree)
     return count;
 }
 
-// Runs a paste; an error must leave the node count as it was.
+// Runs a paste; with an error or without, the nodes it adds are the ones
+// it announced as copied, with their subtrees.
 template <class Paste>
-void PasteChangingNothingOnError(TDataStringTree& tree, Paste paste)
+void PasteAddingWhatItAnnounces(TDataStringTree& tree, Paste paste)
 {
     const std::uint32_t before = CheckCounts(tree);
+    std::vector<PDataNode> copied;
+    tree.OnNodeCopied = [&](plat::TObject*, PDataNode node) { copied.push_back(node); };
     try {
         paste();
     } catch (const EDataTreeError&) {
-        if (CheckCounts(tree) != before) {
+    }
+    tree.OnNodeCopied = nullptr;
+    const std::uint32_t after = CheckCounts(tree);
+    std::unordered_set<PDataNode> nodes;
+    for (PDataNode node = tree.GetFirstNoInit(); node != nullptr; node = tree.GetNextNoInit(node)) {
+        nodes.insert(node);
+    }
+    std::uint32_t announced = 0;
+    for (const PDataNode node : copied) {
+        if (!nodes.contains(node)) {
             std::abort();
         }
+        announced += node->TotalCount;
     }
-    CheckCounts(tree);
+    if (after != before + announced) {
+        std::abort();
+    }
 }
 
 } // namespace
@@ -131,14 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto blocks = std::make_shared<plat::TBlockDataObject>();
     blocks->Add(TreeClipboardFormats().DTData, Block(bytes));
-    PasteChangingNothingOnError(tree, [&] { tree.ProcessOLEData(nullptr, blocks, target, mode, false); });
+    PasteAddingWhatItAnnounces(tree, [&] { tree.ProcessOLEData(nullptr, blocks, target, mode, false); });
 
     // From another program's clipboard, at the focused node.
     Bench().Host.ForeignClipboardData(
         {{TreeClipboardFormats().DTData, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
     tree.SetDefaultPasteMode(mode);
     tree.SetFocusedNode(target);
-    PasteChangingNothingOnError(tree, [&] { tree.PasteFromClipboard(); });
+    PasteAddingWhatItAnnounces(tree, [&] { tree.PasteFromClipboard(); });
 
     // As a reference block: a tree only for this process's id, which an
     // input cannot know.

@@ -488,7 +488,8 @@ public:
     // Inserts the "Data Tree Data" of dataObject at targetNode: moved from
     // source with optimized (a move within the process), else copied from
     // the data. False when the data is not there or could not be read,
-    // and in a read-only tree.
+    // and in a read-only tree. Damaged data raises the stream's error and
+    // keeps the nodes read whole before the damage.
     bool ProcessOLEData(TBaseDataTree* source, const std::shared_ptr<plat::IDataObject>& dataObject,
                         PDataNode targetNode, TDTNodeAttachMode mode, bool optimized);
     // The tree of this process that made dataObject; nullptr for another
@@ -1682,7 +1683,8 @@ private:
     // ---- tree stream ----
     // Up to count nodes (version 1: all there are) as last children of parent.
     void ReadTopLevelNodes(plat::TStream& stream, int version, std::uint32_t count, PDataNode parent);
-    // A new node connected to target by mode, then filled from the stream.
+    // A new node connected to target by mode, then filled from the stream;
+    // a read that fails takes the node out again before the error goes on.
     PDataNode AddNodeFromStream(plat::TStream& stream, int version, PDataNode target, TDTNodeAttachMode mode);
     void FinishLoadedSubtree(PDataNode node, std::int64_t heightBefore, std::int64_t visibleBefore);
     std::int64_t LoadedVisibleCount(PDataNode node) const;

@@ -283,17 +283,9 @@ void TBaseDataTree::AddFromStream(plat::TStream& stream, PDataNode targetNode)
 
 void TBaseDataTree::ReadTopLevelNodes(plat::TStream& stream, int version, std::uint32_t count, PDataNode parent)
 {
-    // The nodes read whole before a failure stay; the one being read goes,
-    // as its fields and subtree are only part of what the stream meant.
+    // The nodes read whole before a failure stay.
     while (count > 0 && stream.Position() < stream.Size()) {
-        const PDataNode node = MakeNewNode();
-        InternalConnectNode(node, parent, this, amAddChildLast);
-        try {
-            InternalAddFromStream(stream, version, node);
-        } catch (...) {
-            DeleteNode(node, true);
-            throw;
-        }
+        AddNodeFromStream(stream, version, parent, amAddChildLast);
         --count;
     }
     if (version > 1 && count > 0) {
@@ -310,7 +302,13 @@ PDataNode TBaseDataTree::AddNodeFromStream(plat::TStream& stream, int version, P
 {
     const PDataNode node = MakeNewNode();
     InternalConnectNode(node, target, this, mode);
-    InternalAddFromStream(stream, version, node);
+    try {
+        InternalAddFromStream(stream, version, node);
+    } catch (...) {
+        // Its fields and subtree are only part of what the stream meant.
+        DeleteNode(node, true);
+        throw;
+    }
     return node;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/streams.h"
 #include "widgets/tree/dt_data_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -477,8 +478,9 @@ TEST_F(TreeClipboard, OtherProgramsAreOfferedTheTextAndTheNodesButNotTheTreesAdd
 }
 
 // Another program of the suite put nodes on the clipboard: they are pasted
-// as a copy (no tree of this process made them), in their order; a block
-// that is damaged anywhere raises and changes nothing.
+// as a copy (no tree of this process made them), in their order. A block
+// damaged anywhere raises or reads what its bytes say; either way the nodes
+// announced as copied are those left, and a node before the damage stays.
 TEST_F(TreeClipboard, NodesFromAnotherProgramArePastedAsACopy)
 {
     Fill();
@@ -490,23 +492,36 @@ TEST_F(TreeClipboard, NodesFromAnotherProgramArePastedAsACopy)
     EXPECT_EQ(Texts(*Tree), (std::vector<std::string>{"n1", " n11", "n2", "n3"})) << "copied, nothing moved";
     EXPECT_FALSE(Tree->TreeStates().Contains(tsCopyPending)) << "the other program took the clipboard";
 
-    const std::uint32_t before = Other->TotalCount();
+    // The block's count, then the first node's anchor header.
+    std::int32_t firstSize = 0;
+    std::memcpy(&firstSize, block.data() + 8, 4);
+    const std::size_t secondStart = 12 + static_cast<std::size_t>(firstSize);
+    std::vector<PDataNode> copied;
+    Other->OnNodeCopied = [&](plat::TObject*, PDataNode node) { copied.push_back(node); };
     int refused = 0;
     for (std::size_t at = 4; at < block.size(); at += 3) {
         std::vector<std::uint8_t> damaged = block;
         damaged[at] ^= 0x5A;
+        Other->Clear();
+        copied.clear();
         Host.ForeignClipboardData({{TreeClipboardFormats().DTData, damaged}});
         try {
             Other->PasteFromClipboard();
         } catch (const EDataTreeError&) {
             ++refused;
-            EXPECT_EQ(Other->TotalCount(), before) << "byte " << at << ": nothing of a failed paste stays";
-            EXPECT_EQ(CheckInvariants(*Other), "");
-            continue;
         }
-        Other->Clear();
-        Host.ForeignClipboardData({{TreeClipboardFormats().DTData, block}});
-        ASSERT_TRUE(Other->PasteFromClipboard());
+        std::vector<PDataNode> left;
+        for (PDataNode node = Other->RootNode()->FirstChild; node != nullptr; node = node->fNextSibling) {
+            left.push_back(node);
+        }
+        EXPECT_EQ(copied, left) << "byte " << at;
+        if (at >= secondStart) {
+            const std::vector<std::string> texts = Texts(*Other);
+            EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + std::min<std::size_t>(texts.size(), 2)),
+                      (std::vector<std::string>{"n1", " n11"}))
+                << "byte " << at;
+        }
+        EXPECT_EQ(CheckInvariants(*Other), "");
     }
     EXPECT_GT(refused, 0);
 }
@@ -521,6 +536,45 @@ std::shared_ptr<plat::TBlockDataObject> TreeDataBlock(const std::vector<std::uin
     object->Add(TreeClipboardFormats().DTData, block);
     return object;
 }
+
+// A "Data Tree Reference" block naming tree in process.
+plat::HGLOBAL TreeReference(std::uint32_t process, const TBaseDataTree* tree)
+{
+    plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, 16);
+    const std::uint64_t address = reinterpret_cast<std::uintptr_t>(tree);
+    std::memcpy(block->Data(), &process, 4);
+    std::memcpy(block->Data() + 8, &address, 8);
+    return block;
+}
+
+// Tree data as a tree of this process answers it: a stream whenever one is
+// among the media asked for.
+class TStreamedTreeData final : public plat::TBlockDataObject {
+public:
+    explicit TStreamedTreeData(std::vector<std::uint8_t> nodes) : FNodes(std::move(nodes))
+    {
+        plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, FNodes.size());
+        std::memcpy(block->Data(), FNodes.data(), FNodes.size());
+        Add(TreeClipboardFormats().DTData, block);
+    }
+
+    plat::HRESULT GetData(const plat::TFormatEtc& format, plat::TStgMedium& medium) override
+    {
+        if (format.cfFormat != TreeClipboardFormats().DTData || (format.tymed & plat::TYMED_ISTREAM) == 0) {
+            return TBlockDataObject::GetData(format, medium);
+        }
+        auto stream = std::make_shared<plat::TMemoryStream>();
+        stream->WriteBuffer(FNodes.data(), static_cast<std::int64_t>(FNodes.size()));
+        stream->SetPosition(0);
+        medium = plat::TStgMedium();
+        medium.tymed = plat::TYMED_ISTREAM;
+        medium.stream = std::move(stream);
+        return plat::S_OK;
+    }
+
+private:
+    std::vector<std::uint8_t> FNodes;
+};
 
 std::vector<std::uint8_t> NodeStream(TTestTree& tree)
 {
@@ -566,15 +620,171 @@ TEST_F(TreeClipboard, ProcessOLEDataInsertsInOrderAndReadsOnlyWhatTheBlockHolds)
                                       false));
 }
 
+// A tree that records every structure change it is told of.
+class TChangeRecordingTree final : public TTestTree {
+public:
+    using TTestTree::TTestTree;
+    void StructureChange(PDataNode node, TChangeReason reason) override
+    {
+        StructureChanges.emplace_back(node, reason);
+        TTestTree::StructureChange(node, reason);
+    }
+    std::vector<std::pair<PDataNode, TChangeReason>> StructureChanges;
+};
+
+// How tree data reaches a tree: pasted, or dropped with an effect.
+struct TDataRoad {
+    const char* name;
+    bool paste;          // else dropped
+    bool fromThisTree;   // the data names the target tree, else no tree
+    bool streamed;       // a stream medium, else a counted block
+    plat::DWORD effect;  // of a drop
+};
+
+// Hands the tree data to tree after target by the road. A paste of damaged
+// data raises the stream's error; a drop answers False and no effect.
+void Deliver(TTestTree& tree, const TDataRoad& road, const std::vector<std::uint8_t>& nodes, PDataNode target,
+             bool damaged)
+{
+    std::shared_ptr<plat::TBlockDataObject> data =
+        road.streamed ? std::make_shared<TStreamedTreeData>(nodes)
+                      : TreeDataBlock(nodes, static_cast<std::int32_t>(nodes.size()));
+    if (road.fromThisTree) {
+        data->Add(TreeClipboardFormats().DTReference, TreeReference(static_cast<std::uint32_t>(getpid()), &tree));
+    }
+    if (road.paste) {
+        plat::OleSetClipboard(data);
+        tree.SetFocusedNode(target);
+        tree.SetDefaultPasteMode(amInsertAfter);
+        if (damaged) {
+            EXPECT_THROW(tree.PasteFromClipboard(), EDataTreeError);
+        } else {
+            EXPECT_TRUE(tree.PasteFromClipboard());
+        }
+        plat::OleSetClipboard(nullptr);
+        return;
+    }
+    plat::DWORD effect = road.effect;
+    EXPECT_EQ(tree.ProcessDrop(data, target, effect, amInsertAfter), !damaged);
+    // A move inside the process answers no effect, so the source keeps its nodes.
+    const bool moved = (road.effect & plat::DROPEFFECT_MOVE) != 0 && road.fromThisTree;
+    EXPECT_EQ(effect, damaged || moved ? plat::DROPEFFECT_NONE : road.effect);
+}
+
+// Tree data cut short, pasted or dropped after a node: the top-level nodes
+// read whole before the cut stay, counted and measured, each announced as
+// copied and as a structure change; the node being read goes with its
+// subtree, told as a deleted child.
+TEST_F(TreeClipboard, DamagedTreeDataKeepsTheNodesReadWholeBeforeTheDamage)
+{
+    Add(*Other, nullptr, 1);
+    const PDataNode second = Add(*Other, nullptr, 2);
+    const PDataNode child = Add(*Other, second, 21);
+    Add(*Other, child, 211);
+    Add(*Other, second, 22);
+    Add(*Other, nullptr, 3);
+    Other->SetExpanded(second, true);
+    Other->SetExpanded(child, true);
+    Other->SetNodeHeight(child, 30);
+    const std::vector<std::uint8_t> nodes = NodeStream(*Other);
+    // A node is its anchor chunk; inside it the anchor and base headers and
+    // the fields take 35 bytes, then come the children, then further chunks.
+    const auto end = [&](std::size_t node) {
+        std::int32_t size = 0;
+        std::memcpy(&size, nodes.data() + node + 4, 4);
+        return node + 8 + static_cast<std::size_t>(size);
+    };
+    constexpr std::size_t head = 35;
+    const std::size_t starts[] = {0, end(0), end(end(0)), end(end(end(0)))};
+    ASSERT_EQ(nodes.size(), starts[3]);
+    const std::size_t firstChild = starts[1] + head;
+    const std::vector<std::string> rows{"n1", "n2", " n21", "  n211", " n22", "n3"};
+    const int heights[] = {18, 18, 30, 18, 18, 18};
+    const std::size_t rowsBefore[] = {0, 1, 5, 6};   // rows of the top-level nodes before the n-th
+
+    struct TCut {
+        const char* name;
+        std::size_t bytes;
+        std::size_t whole;   // top-level nodes before the cut
+        bool damaged;
+    };
+    const TCut cuts[] = {
+        {"the whole data", starts[3], 3, false},
+        {"between the first and the second node", starts[1], 1, false},
+        {"inside the first node's anchor header", starts[0] + 4, 0, true},
+        {"inside the second node's anchor header", starts[1] + 5, 1, true},
+        {"inside the second node's fields", starts[1] + 20, 1, true},
+        {"inside the second node's grandchild", firstChild + head + 20, 1, true},
+        {"between the second node's children", end(firstChild), 1, true},
+        {"three bytes before the second node's end", starts[2] - 3, 1, true},
+        {"a byte before the third node's end", starts[3] - 1, 2, true},
+    };
+    const TDataRoad roads[] = {
+        {"pasted from another program", true, false, false, 0},
+        {"pasted from this tree", true, true, true, 0},
+        {"dropped as a copy from another program", false, false, false, plat::DROPEFFECT_COPY},
+        {"dropped as a move or copy from this tree", false, true, true, plat::DROPEFFECT_MOVE | plat::DROPEFFECT_COPY},
+    };
+    for (const TDataRoad& road : roads) {
+        for (const TCut& cut : cuts) {
+            SCOPED_TRACE(std::string(road.name) + ", cut " + cut.name);
+            auto* tree = new TChangeRecordingTree(Form);
+            tree->SetParent(Form);
+            Prepare(*tree);
+            const PDataNode target = Add(*tree, nullptr, 100);
+            Add(*tree, nullptr, 200);
+            std::int64_t height = tree->RootNode()->TotalHeight;
+            std::vector<PDataNode> copied;
+            tree->OnNodeCopied = [&](plat::TObject*, PDataNode node) { copied.push_back(node); };
+            std::vector<TChangeReason> delivered;
+            tree->OnStructureChange = [&](plat::TObject*, PDataNode, TChangeReason reason) {
+                delivered.push_back(reason);
+            };
+            tree->StructureChanges.clear();
+
+            Deliver(*tree, road, std::vector<std::uint8_t>(nodes.begin(), nodes.begin() + cut.bytes), target,
+                    cut.damaged);
+            std::vector<std::string> expected{"n100"};
+            expected.insert(expected.end(), rows.begin(), rows.begin() + rowsBefore[cut.whole]);
+            expected.push_back("n200");
+            EXPECT_EQ(Texts(*tree), expected);
+            EXPECT_EQ(tree->RootNodeCount(), 2 + cut.whole);
+            EXPECT_EQ(tree->RootNode()->TotalCount, 1 + expected.size());
+            EXPECT_EQ(tree->VisibleCount(), expected.size());
+            for (std::size_t row = 0; row < rowsBefore[cut.whole]; ++row) {
+                height += heights[row];
+            }
+            EXPECT_EQ(tree->RootNode()->TotalHeight, height);
+            EXPECT_EQ(CheckInvariants(*tree), "");
+            EXPECT_FALSE(tree->IsUpdating());
+
+            // Announced: exactly the new nodes that are there.
+            std::vector<PDataNode> added;
+            for (PDataNode run = target->fNextSibling; run != tree->RootNode()->fLastChild; run = run->fNextSibling) {
+                added.push_back(run);
+            }
+            EXPECT_EQ(copied, added);
+            std::vector<std::pair<PDataNode, TChangeReason>> changes;
+            for (const PDataNode node : added) {
+                changes.emplace_back(node, road.fromThisTree ? crNodeCopied : crNodeAdded);
+            }
+            if (cut.damaged) {
+                changes.emplace_back(nullptr, crChildDeleted);
+            }
+            EXPECT_EQ(tree->StructureChanges, changes);
+            // Told once, when the update ends.
+            const TChangeReason told = changes.size() == 1 ? changes.front().second : crAccumulated;
+            EXPECT_EQ(delivered, std::vector<TChangeReason>{told});
+            DropHandlers(*tree);
+            delete tree;
+        }
+    }
+}
+
 TEST_F(TreeClipboard, AReferenceFromAnotherProcessNamesNoTree)
 {
     auto object = std::make_shared<plat::TBlockDataObject>();
-    plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, 16);
-    const std::uint32_t otherProcess = static_cast<std::uint32_t>(getpid()) + 1;
-    const std::uint64_t address = reinterpret_cast<std::uintptr_t>(Tree);
-    std::memcpy(block->Data(), &otherProcess, 4);
-    std::memcpy(block->Data() + 8, &address, 8);
-    object->Add(TreeClipboardFormats().DTReference, block);
+    object->Add(TreeClipboardFormats().DTReference, TreeReference(static_cast<std::uint32_t>(getpid()) + 1, Tree));
     EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(object), nullptr);
     EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(std::make_shared<plat::TBlockDataObject>()), nullptr);
 }
