@@ -31,12 +31,19 @@ namespace {
 
 using namespace qel;
 
+// The tree, with the source-tree reader (protected) at hand.
+class TBenchTree : public TDataStringTree {
+public:
+    using TDataStringTree::TDataStringTree;
+    using TBaseDataTree::GetTreeFromDataObject;
+};
+
 // A headless program whose clipboard another program fills, and the tree.
 // Never freed: the trees' process-wide state may go first at the exit.
 struct TBench {
     plat::THeadlessHost Host;
     plat::TApplication App{Host};
-    TDataStringTree Tree{nullptr};
+    TBenchTree Tree{nullptr};
     TBench() { Tree.ClipboardFormats()->Add("Data Tree Data"); }
 };
 
@@ -163,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reference->Add(TreeClipboardFormats().DTReference, Block(bytes));
     const std::uint32_t process = static_cast<std::uint32_t>(getpid());
     const bool ours = bytes.size() >= 16 && std::memcmp(bytes.data(), &process, 4) == 0;
-    if (TBaseDataTree::GetTreeFromDataObject(reference) != nullptr && !ours) {
+    if (Bench().Tree.GetTreeFromDataObject(reference) != nullptr && !ours) {
         std::abort();
     }
 

@@ -492,9 +492,6 @@ public:
     // keeps the nodes read whole before the damage.
     bool ProcessOLEData(TBaseDataTree* source, const std::shared_ptr<plat::IDataObject>& dataObject,
                         PDataNode targetNode, TDTNodeAttachMode mode, bool optimized);
-    // The tree of this process that made dataObject; nullptr for another
-    // process's or no tree's data.
-    static TBaseDataTree* GetTreeFromDataObject(const std::shared_ptr<plat::IDataObject>& dataObject);
     // The formats a data object of this tree offers.
     virtual void GetNativeClipboardFormats(TFormatEtcArray& formats);
     // Renders "Data Tree Data" (the cut or copied nodes for the clipboard,
@@ -597,7 +594,7 @@ public:
 
     // ---- in-place editing ----
     // Focuses node and opens an editor over its cell; true when editing.
-    bool EditNode(PDataNode node, TColumnIndex column);
+    virtual bool EditNode(PDataNode node, TColumnIndex column);
     // Ends the edit, storing the text; false when the editor refuses.
     virtual bool EndEditNode();
     // Ends the edit, dropping the text; false when the editor refuses.
@@ -674,7 +671,7 @@ public:
     // The header band in window coordinates: the window less its frame,
     // Height tall with hoVisible, else empty.
     const plat::TRect& HeaderRect() const { return FHeaderRect; }
-    void UpdateHeaderRect();
+    virtual void UpdateHeaderRect();
 
     // The width a column's content needs: the widest label offset plus
     // text over the visible nodes (with useSmartColumnWidth only those in
@@ -874,7 +871,7 @@ public:
     void SetDefaultPasteMode(TDTNodeAttachMode value) { FDefaultPasteMode = value; }
     // Applies a theme name to the window; the theme change that follows
     // is the tree's own.
-    void SetWindowTheme(const std::string& theme);
+    virtual void SetWindowTheme(const std::string& theme);
     const std::string& WindowTheme() const { return FWindowTheme; }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     // Makes the window anew with or without its sunken edge.
@@ -1127,8 +1124,10 @@ protected:
     // The hit information of a mouse message at its point.
     THitInfo HitTestMessage(const plat::TMessage& message);
     // Node-height dragging: allowed for a real node in a coFixed column
-    // with toNodeHeightResize, unless the application says otherwise.
-    bool CanSplitterResizeNode(plat::TPoint p, PDataNode node, TColumnIndex column);
+    // with toNodeHeightResize, unless DoCanSplitterResizeNode says otherwise.
+    virtual bool CanSplitterResizeNode(plat::TPoint p, PDataNode node, TColumnIndex column);
+    // Lets OnCanSplitterResizeNode change allowed.
+    virtual void DoCanSplitterResizeNode(plat::TPoint p, PDataNode node, TColumnIndex column, bool& allowed);
     virtual bool DoNodeHeightTracking(PDataNode node, TColumnIndex column, plat::TShiftState shift,
                                       plat::TPoint& trackPoint, plat::TPoint p);
     virtual bool DoNodeHeightDblClickResize(PDataNode node, TColumnIndex column, plat::TShiftState shift,
@@ -1225,7 +1224,7 @@ protected:
     plat::TRect PanningMarkRect() const;
     void PaintPanningMark(plat::TCanvas& canvas);
     // Negative or zero: how much the window's border takes on each side.
-    plat::TSize GetBorderDimensions();
+    virtual plat::TSize GetBorderDimensions();
 
     // ---- painting ----
     void Paint() override;
@@ -1328,7 +1327,7 @@ protected:
 
     // ---- node geometry ----
     virtual plat::TSize GetImageSize(PDataNode node, TDTImageKind kind, TColumnIndex column, bool withSpacing = true);
-    plat::TSize GetNodeImageSize(PDataNode node) { return GetImageSize(node, ikNormal, 0, true); }
+    virtual plat::TSize GetNodeImageSize(PDataNode node) { return GetImageSize(node, ikNormal, 0, true); }
     // The image of a node's cell and its list; nullptr and -1 for none.
     virtual plat::TCustomImageList* DoGetImageIndex(PDataNode node, TDTImageKind kind, TColumnIndex column,
                                                     bool& ghosted, int& index);
@@ -1426,9 +1425,9 @@ protected:
     virtual void DoReset(PDataNode node);
 
     // ---- visibility and expansion ----
-    std::uint32_t CountVisibleChildren(PDataNode node) const;
-    void DetermineHiddenChildrenFlag(PDataNode node);
-    void DetermineHiddenChildrenFlagAllNodes();
+    virtual std::uint32_t CountVisibleChildren(PDataNode node) const;
+    virtual void DetermineHiddenChildrenFlag(PDataNode node);
+    virtual void DetermineHiddenChildrenFlagAllNodes();
     // Shows or hides every filtered node after toShowFilteredNodes changed.
     void ShowFilteredNodes(bool shown);
     virtual bool DoExpanding(PDataNode node);
@@ -1480,6 +1479,9 @@ protected:
     virtual bool LastMouseDownOnCheckBox() const { return FLastHitInfo.HitPositions.Contains(hiOnItemCheckbox); }
 
     // ---- selection and focus ----
+    // The reader of SelectedCount: every question of how many nodes are
+    // selected goes through it; only the selection array's own upkeep
+    // reads FSelectionCount.
     virtual int GetSelectedCount() const { return FSelectionCount; }
     virtual void AddToSelection(TNodeArray& newItems, int newLength, bool forceInsert);
     virtual void ClearTempCache();
@@ -1545,6 +1547,11 @@ protected:
 
     // ---- clipboard ----
     virtual void MarkCutCopyNodes();
+    // The source tree of dataObject, asked through this by paste, drop and
+    // the drag manager: the tree of this process that made it (its
+    // reference block), nullptr for another process's or no tree's data.
+    // A descendant may answer otherwise.
+    virtual TBaseDataTree* GetTreeFromDataObject(const std::shared_ptr<plat::IDataObject>& dataObject);
     virtual void DoGetUserClipboardFormats(TFormatEtcArray& formats);
     virtual plat::HRESULT DoRenderOLEData(const plat::TFormatEtc& formatEtcIn, plat::TStgMedium& medium,
                                           bool forClipboard);
@@ -1590,8 +1597,8 @@ protected:
     // freed, ForgetAllNodes every one (Clear).
     void ForgetNode(PDataNode node);
     void ForgetAllNodes();
-    void UpdateNextNodeToSelect(PDataNode node);
-    void ResetRangeAnchor();
+    virtual void UpdateNextNodeToSelect(PDataNode node);
+    virtual void ResetRangeAnchor();
 
     PDataNode FFocusedNode = nullptr;
     PDataNode FLastSelected = nullptr;

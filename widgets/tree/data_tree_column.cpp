@@ -425,7 +425,7 @@ void TDataTreeColumn::Assign(const TDataTreeColumn& source)
     SetPosition(source.FPosition);
     SetSpacing(source.FSpacing);
     SetStyle(source.FStyle);
-    SetText(source.FText);
+    SetText(source.Text());
     FHint = source.FHint;
     SetWidth(source.FWidth);
     SetAlignment(source.FAlignment);
@@ -453,7 +453,7 @@ bool TDataTreeColumn::Equals(const TDataTreeColumn& other) const
     return FBiDiMode == other.FBiDiMode && FImageIndex == other.FImageIndex && FLayout == other.FLayout &&
            FMargin == other.FMargin && FMaxWidth == other.FMaxWidth && FMinWidth == other.FMinWidth &&
            FPosition == other.FPosition && FSpacing == other.FSpacing && FStyle == other.FStyle &&
-           FText == other.FText && FHint == other.FHint && FWidth == other.FWidth &&
+           Text() == other.Text() && FHint == other.FHint && FWidth == other.FWidth &&
            FAlignment == other.FAlignment && CaptionAlignment() == other.CaptionAlignment() &&
            FColor == other.FColor && FTag == other.FTag && FOptions == other.FOptions;
 }

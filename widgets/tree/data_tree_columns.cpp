@@ -174,8 +174,9 @@ void TDataTreeColumns::Assign(const TDataTreeColumns& source)
         [&] {
             FClearing = true;
             TryFinally([&] { plat::TCollection::Clear(); }, [&] { FClearing = false; });
+            // Each column takes its source through its own Assign.
             for (TColumnIndex i = 0; i < source.Count(); ++i) {
-                Add()->Assign(*source.Items(i));
+                Add()->Assign(static_cast<const plat::TPersistent*>(source.Items(i)));
             }
             FPositionToIndex = source.FPositionToIndex;
             for (TColumnIndex i = 0; i < source.Count(); ++i) {

@@ -483,7 +483,8 @@ void TDTHeader::Assign(const TDTHeader& source)
 {
     SetAutoSizeIndex(source.FAutoSizeIndex);
     SetBackground(source.FBackgroundColor);
-    FColumns->Assign(*source.FColumns);
+    // Through the collection's own Assign (the header's columns class may have one).
+    FColumns->Assign(static_cast<const plat::TPersistent*>(source.FColumns.get()));
     SetFont(source.FFont.get());
     FFixedAreaConstraints.Assign(source.FFixedAreaConstraints);
     SetHeight(source.FHeight);

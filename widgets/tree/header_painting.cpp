@@ -308,7 +308,8 @@ void TDataTreeColumns::PaintColumn(THeaderPaintInfo& paintInfo, TColumnIndex ind
         }
     }
 
-    const std::string& text = columnOptions.Contains(coWrapCaption) ? column->FCaptionText : column->FText;
+    // The caption as the column answers it (its Text may be its own).
+    const std::string text = columnOptions.Contains(coWrapCaption) ? column->FCaptionText : column->Text();
     const bool hot = paintInfo.IsHoverIndex && options.Contains(hoHotTrack);
     if (!elements.Contains(hpeText) && !text.empty()) {
         DrawButtonText(canvas.Handle(), text, paintInfo.TextRectangle, paintInfo.IsEnabled, hot, drawFormat,
@@ -392,7 +393,9 @@ void TDataTreeColumn::ComputeHeaderLayout(THeaderPaintInfo& paintInfo, std::uint
     const plat::TRect client = paintInfo.PaintRectangle;
     const int w = static_cast<int>(client.Width());
     const int h = static_cast<int>(client.Height());
-    const bool noText = FText.empty();
+    // The caption as this column answers it, read once.
+    const std::string text = Text();
+    const bool noText = text.empty();
     const bool glyph = paintInfo.ShowHeaderGlyph;
     const bool sort = paintInfo.ShowSortGlyph;
     if (noText && !glyph && !sort) {
@@ -417,14 +420,14 @@ void TDataTreeColumn::ComputeHeaderLayout(THeaderPaintInfo& paintInfo, std::uint
         textSpacing = FSpacing;
         if (wrap) {
             if (FCaptionText.empty()) {
-                FCaptionText = WrapString(*dc, FText, client, !ltr, drawFormat);
+                FCaptionText = WrapString(*dc, text, client, !ltr, drawFormat);
             }
             plat::TRect measured = client;
             DrawTextAtPoint(*dc, FCaptionText, measured, drawFormat);
             textSize = plat::TSize{w, static_cast<int>(measured.Height())};
         } else {
-            FCaptionText = FText;
-            const plat::TSize extent = dc->GetTextExtent(FText);
+            FCaptionText = text;
+            const plat::TSize extent = dc->GetTextExtent(text);
             textSize = plat::TSize{extent.cx + 2, extent.cy};
         }
     }
@@ -585,7 +588,7 @@ void TDataTreeColumn::ComputeHeaderLayout(THeaderPaintInfo& paintInfo, std::uint
         textRect.Right = std::min(textRect.Right, maxRight);
         textRect = plat::OffsetRect(textRect, client.Left, client.Top);
         if (wrap) {
-            FCaptionText = WrapString(*dc, FText, textRect, !ltr, drawFormat);
+            FCaptionText = WrapString(*dc, text, textRect, !ltr, drawFormat);
             plat::TRect measured = textRect;
             DrawTextAtPoint(*dc, FCaptionText, measured, drawFormat);
             textRect.Bottom = textRect.Top + measured.Height();
@@ -608,14 +611,15 @@ int TDataTreeColumn::CaptionWidth() const
     const bool glyph = options.Contains(hoShowImages) &&
                        ((header->Images() != nullptr && FImageIndex >= 0) || FCheckBox);
     const bool sort = header->SortColumn() >= 0 && header->SortColumn() == FIndex && options.Contains(hoShowSortGlyphs);
-    if (FText.empty() && !glyph && !sort) {
+    const std::string text = Text();
+    if (text.empty() && !glyph && !sort) {
         return 0;
     }
     const plat::TSize glyphSize = HeaderGlyphSize(glyph);
     const plat::TSize sortSize = SortGlyphSize(sort);
     plat::TBitmap measure(1, 1);
     measure.Canvas()->Font()->Assign(header->Font());
-    int result = FText.empty() ? 0 : measure.Canvas()->TextWidth(FText) + 2;
+    int result = text.empty() ? 0 : measure.Canvas()->TextWidth(text) + 2;
     if (glyph) {
         if (FLayout == blGlyphLeft || FLayout == blGlyphRight) {
             result += glyphSize.cx + FSpacing;

@@ -12,6 +12,7 @@
 #include "widgets/tree/try_finally.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -77,7 +78,7 @@ std::string ReadText(plat::TStream& stream)
 
 void TDataTreeColumn::SaveToStream(plat::TStream& stream)
 {
-    WriteText(stream, FText);
+    WriteText(stream, Text());
     WriteText(stream, FHint);
     for (const std::int32_t value :
          {FWidth, FMinWidth, FMaxWidth, static_cast<std::int32_t>(FStyle), FImageIndex, static_cast<std::int32_t>(FLayout),
@@ -211,8 +212,11 @@ void TDTHeader::SaveToStream(plat::TStream& stream)
 
 namespace {
 
-// What a column keeps that the stream does not carry.
+// What a column keeps that the stream does not carry, and its stored
+// caption: the stream carries the caption as the column answers it (its
+// Text), which a descendant may answer differently from what it stores.
 struct TUnstoredColumnFields {
+    std::string StoredText;
     bool CheckBox;
     TCheckType CheckType;
     TCheckState CheckState;
@@ -229,13 +233,13 @@ void TDTHeader::LoadFromStream(plat::TStream& stream)
     // A stream that fails changes nothing: the header is read back from
     // what this class's save wrote of it (a descendant's own save would
     // hold more than this reader takes), and its columns get back what the
-    // stream does not carry.
+    // stream does not carry and the caption they stored.
     plat::TMemoryStream before;
     TDTHeader::SaveToStream(before);
     std::vector<TUnstoredColumnFields> unstored;
     for (int i = 0; i < FColumns->Count(); ++i) {
         const TDataTreeColumn* column = FColumns->Items(i);
-        unstored.push_back({column->CheckBox(), column->CheckType(), column->CheckState(),
+        unstored.push_back({column->FText, column->CheckBox(), column->CheckType(), column->CheckState(),
                             column->DefaultSortDirection(), column->EditOptions(), column->EditNextColumn(),
                             column->Tag()});
     }
@@ -257,6 +261,8 @@ void TDTHeader::LoadFromStream(plat::TStream& stream)
         for (int i = 0; i < FColumns->Count() && i < static_cast<int>(unstored.size()); ++i) {
             TDataTreeColumn* column = FColumns->Items(i);
             const TUnstoredColumnFields& fields = unstored[static_cast<std::size_t>(i)];
+            column->FText = fields.StoredText;
+            column->FCaptionText.clear();
             column->SetCheckBox(fields.CheckBox);
             column->SetCheckType(fields.CheckType);
             column->SetCheckState(fields.CheckState);

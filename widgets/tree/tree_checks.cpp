@@ -112,7 +112,7 @@ void TBaseDataTree::HandleCheckClick(PDataNode node, std::uint32_t keys)
     if ((keys & plat::MK_LBUTTON) == 0 || !DoChecking(node, newState)) {
         return;
     }
-    if (FSelectionCount < 2 || !node->States.Contains(vsSelected) ||
+    if (SelectedCount() < 2 || !node->States.Contains(vsSelected) ||
         FOptions->SelectionOptions().Contains(toSyncCheckboxesWithSelection)) {
         ApplyCheckState(node, newState);
     } else {

@@ -98,7 +98,7 @@ plat::HRESULT TDTDragManager::DragEnter(const std::shared_ptr<plat::IDataObject>
     }
     FDataObject = data;
     FIsDropTarget = true;
-    FDragSource = TBaseDataTree::GetTreeFromDataObject(data);
+    FDragSource = FOwner->GetTreeFromDataObject(data);
     return FOwner->DragEnter(keyState, screenPoint, effect);
 }
 
@@ -315,7 +315,7 @@ void TBaseDataTree::DoDragging(plat::TPoint p)
 
 void TBaseDataTree::DeleteSelectedNodes()
 {
-    if (FSelectionCount > 0 && !ReadOnly()) {
+    if (SelectedCount() > 0 && !ReadOnly()) {
         DeleteNodes(GetSortedSelection(true));
     }
 }

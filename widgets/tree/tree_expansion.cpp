@@ -72,7 +72,7 @@ void TBaseDataTree::DoCollapsed(PDataNode node)
             SetSelected(shown, true);
         }
     }
-    if (FSelectionCount == 0) {
+    if (SelectedCount() == 0) {
         EnsureNodeSelected(false);
     }
 }

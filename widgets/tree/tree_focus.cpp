@@ -63,7 +63,7 @@ void TBaseDataTree::DoFocusNode(PDataNode node, bool ask)
                            !selection.Contains(toFullRowSelect));
         }
     }
-    if (FSelectionCount == 0) {
+    if (SelectedCount() == 0) {
         ResetRangeAnchor();
     }
 }

@@ -164,7 +164,7 @@ bool TBaseDataTree::HandleNavigationKey(std::uint16_t key, plat::TShiftState shi
     const bool extendSelection = hasShift && selection.Contains(toMultiSelect) && !FStates.Contains(tsEditing);
     bool performMultiSelect = extendSelection && (key == plat::VK_PRIOR || key == plat::VK_NEXT ||
                                                   key == plat::VK_END || key == plat::VK_HOME);
-    const bool repaintAfter = performMultiSelect || FSelectionCount > 1;
+    const bool repaintAfter = performMultiSelect || SelectedCount() > 1;
     const bool clearSelectionFirst = shift.Empty() || (misc.Contains(toGridExtensions) && !hasShift) ||
                                      !selection.Contains(toMultiSelect) || key == plat::VK_BACK ||
                                      key == plat::VK_TAB;
@@ -406,7 +406,7 @@ bool TBaseDataTree::HandleNavigationKey(std::uint16_t key, plat::TShiftState shi
         break;
     }
 
-    if (clearSelectionFirst && (FFocusedNode != lastFocused || FSelectionCount != 1)) {
+    if (clearSelectionFirst && (FFocusedNode != lastFocused || SelectedCount() != 1)) {
         ClearSelection(FFocusedNode == nullptr);
         cleared = true;
     }
@@ -459,7 +459,7 @@ void TBaseDataTree::HandleOtherKey(std::uint16_t key, plat::TShiftState shift)
             FFocusedNode->CheckType != ctNone) {
             TCheckState state = DetermineNextCheckState(FFocusedNode->CheckType, GetCheckState(FFocusedNode));
             if (DoChecking(FFocusedNode, state)) {
-                if (FSelectionCount < 2) {
+                if (SelectedCount() < 2) {
                     ApplyCheckState(FFocusedNode, state);
                 } else {
                     SetCheckStateForAll(state, true, true);

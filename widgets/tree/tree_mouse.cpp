@@ -171,10 +171,15 @@ bool TBaseDataTree::CanSplitterResizeNode(plat::TPoint p, PDataNode node, TColum
     const TDataTreeColumns& columns = FHeader->Columns();
     bool allowed = FOptions->MiscOptions().Contains(toNodeHeightResize) && node != nullptr && node != FRoot &&
                    column > NoColumn && columns.IsValidColumn(column) && columns.Items(column)->IsFixed();
+    DoCanSplitterResizeNode(p, node, column, allowed);
+    return allowed;
+}
+
+void TBaseDataTree::DoCanSplitterResizeNode(plat::TPoint p, PDataNode node, TColumnIndex column, bool& allowed)
+{
     if (OnCanSplitterResizeNode) {
         OnCanSplitterResizeNode(this, p, node, column, allowed);
     }
-    return allowed;
 }
 
 bool TBaseDataTree::DoNodeHeightTracking(PDataNode node, TColumnIndex column, plat::TShiftState shift,
@@ -429,7 +434,7 @@ void TBaseDataTree::HandleMouseDown(plat::TMessage& message, THitInfo& hitInfo)
         HandleCheckClick(hitNode, static_cast<std::uint32_t>(message.WParam));
         return;
     }
-    if (shiftEmpty || FSelectionCount == 0) {
+    if (shiftEmpty || SelectedCount() == 0) {
         FLastSelectionLevel = GetNodeLevelForSelectConstraint(hitNode != nullptr ? hitNode : GetLastVisible());
     }
     bool selectNow = true;
@@ -450,7 +455,7 @@ void TBaseDataTree::HandleMouseDown(plat::TMessage& message, THitInfo& hitInfo)
                                  point.Y - FOffsetY);
         FLastSelRect = plat::TRect{};
     }
-    const bool wasSelected = FSelectionCount > 0;
+    const bool wasSelected = SelectedCount() > 0;
     if (!FSelectionLocked) {
         const bool clearNow = (!isAnyHit && !fullRowDrag && multiSelect && shiftEmpty) ||
                               (isAnyHit && (!nodeSelected || selectNow) &&
@@ -475,7 +480,7 @@ void TBaseDataTree::HandleMouseDown(plat::TMessage& message, THitInfo& hitInfo)
         }
     }
     if (Focused() && (hits.Contains(hiOnItemLabel) || (misc.Contains(toGridExtensions) && hits.Contains(hiOnItem))) &&
-        nodeSelected && !newColumn && shiftEmpty && FSelectionCount == 1) {
+        nodeSelected && !newColumn && shiftEmpty && SelectedCount() == 1) {
         DoStateChange({tsEditPending});
     }
     if (selection.Contains(toDisableDrawSelection) || isLabelHit || fullRowDrag || isCellHit ||
@@ -508,7 +513,7 @@ void TBaseDataTree::HandleMouseDown(plat::TMessage& message, THitInfo& hitInfo)
                 DoFocusChange(FFocusedNode, FFocusedColumn);
             }
         }
-        if (wasSelected && FSelectionCount == 0) {
+        if (wasSelected && SelectedCount() == 0) {
             Change(nullptr);
         }
         if (autoDrag && isAnyHit &&
@@ -543,7 +548,7 @@ void TBaseDataTree::HandleMouseUp(std::uint32_t keys, const THitInfo& hitInfo)
     if (FStates.Contains(tsToggleFocusedSelection) && hitInfo.HitNode != nullptr && hitInfo.HitNode == FFocusedNode) {
         if (!FFocusedNode->States.Contains(vsSelected)) {
             AddToSelection(FFocusedNode, false);
-        } else if (!(FOptions->SelectionOptions().Contains(toAlwaysSelectNode) && FSelectionCount == 1)) {
+        } else if (!(FOptions->SelectionOptions().Contains(toAlwaysSelectNode) && SelectedCount() == 1)) {
             RemoveFromSelection(FFocusedNode);
         }
     }

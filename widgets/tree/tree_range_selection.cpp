@@ -80,7 +80,7 @@ void TBaseDataTree::InvertSelection(bool visibleOnly)
     if (!adding) {
         Change(nullptr);
     }
-    if (FSelectionCount == 0) {
+    if (SelectedCount() == 0) {
         FNextNodeToSelect = nullptr;
     }
 }

@@ -309,13 +309,13 @@ void TBaseDataTree::SetSelected(PDataNode node, bool value)
     }
     if (!value) {
         RemoveFromSelection(node);
-        if (FSelectionCount == 0) {
+        if (SelectedCount() == 0) {
             ResetRangeAnchor();
         }
         return;
     }
     const bool multiSelect = FOptions->SelectionOptions().Contains(toMultiSelect);
-    if (FSelectionCount > 0) {
+    if (SelectedCount() > 0) {
         if (!multiSelect) {
             ClearSelection();
         }
@@ -344,7 +344,7 @@ void TBaseDataTree::EnsureNodeSelected(bool afterDeletion)
         !(options.Contains(toAlwaysSelectNode) || (afterDeletion && options.Contains(toSelectNextNodeOnRemoval)))) {
         return;
     }
-    if (FSelectionCount == 0 && !FSelectionLocked) {
+    if (SelectedCount() == 0 && !FSelectionLocked) {
         if (FNextNodeToSelect == nullptr) {
             FNextNodeToSelect = GetFirstVisible();
             while (FNextNodeToSelect != nullptr && FNextNodeToSelect->States.Contains(vsDisabled)) {

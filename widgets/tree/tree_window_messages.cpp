@@ -36,7 +36,7 @@ void TBaseDataTree::CancelPendingInput()
 void TBaseDataTree::WMSetFocus(plat::TMessage& message)
 {
     Inherited(message);
-    if (!(FSelectionCount == 0 && FOptions->PaintOptions().Contains(toGhostedIfUnfocused))) {
+    if (!(SelectedCount() == 0 && FOptions->PaintOptions().Contains(toGhostedIfUnfocused))) {
         Invalidate();
     }
 }
@@ -52,7 +52,7 @@ void TBaseDataTree::WMKillFocus(plat::TMessage& message)
     DoStateChange({}, {tsEditPending, tsNodeHeightTracking, tsNodeHeightTrackPending, tsIncrementalSearching,
                        tsLeftButtonDown, tsMiddleButtonDown, tsRightButtonDown, tsOLEDragPending, tsVCLDragPending,
                        tsScrolling, tsScrollPending});
-    if (FSelectionCount == 0 && FOptions->PaintOptions().Contains(toGhostedIfUnfocused)) {
+    if (SelectedCount() == 0 && FOptions->PaintOptions().Contains(toGhostedIfUnfocused)) {
         if (FFocusedNode != nullptr) {
             InvalidateNode(FFocusedNode);
         }

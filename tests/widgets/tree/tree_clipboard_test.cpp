@@ -166,7 +166,7 @@ TEST_F(TreeClipboard, CopyMarksTheSelectionAndACopyAfterItMarksOnlyItsOwn)
     EXPECT_TRUE(Tree->TreeStates().Contains(tsCopyPending));
     EXPECT_EQ(Tree->CutCopyCount(), 2u);
     EXPECT_EQ(plat::GetClipboardText(), "n1\r\nn3\r\n");
-    EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(ClipboardObject()), Tree);
+    EXPECT_EQ(Tree->GetTreeFromDataObject(ClipboardObject()), Tree);
 
     Tree->ClearSelection();
     Tree->SetSelected(Tree->RootNode()->FirstChild->fNextSibling, true);
@@ -209,7 +209,7 @@ TEST_F(TreeClipboard, ClearEndsACutOrCopyAndEmptiesOnlyTheTreesOwnClipboard)
 {
     Fill();
     Tree->CopyToClipboard();
-    ASSERT_EQ(TBaseDataTree::GetTreeFromDataObject(ClipboardObject()), Tree);
+    ASSERT_EQ(Tree->GetTreeFromDataObject(ClipboardObject()), Tree);
     Tree->Clear();
     EXPECT_EQ(plat::CountClipboardFormats(), 0);
     EXPECT_FALSE(Tree->TreeStates().Contains(tsCopyPending));
@@ -220,7 +220,7 @@ TEST_F(TreeClipboard, ClearEndsACutOrCopyAndEmptiesOnlyTheTreesOwnClipboard)
     Other->CopyToClipboard();
     Tree->DoStateChange({tsCutPending});
     Tree->Clear();
-    EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(ClipboardObject()), Other) << "another tree's data stays";
+    EXPECT_EQ(Tree->GetTreeFromDataObject(ClipboardObject()), Other) << "another tree's data stays";
     EXPECT_FALSE(Tree->TreeStates().Contains(tsCutPending));
     EXPECT_TRUE(Other->TreeStates().Contains(tsCopyPending));
 }
@@ -246,7 +246,7 @@ TEST_F(TreeClipboard, AFlushedClipboardKeepsTheDataButNotTheTree)
     Tree->FlushClipboard();
     EXPECT_FALSE(Tree->TreeStates().Contains(tsCopyPending));
     EXPECT_FALSE(Tree->TreeStates().Contains(tsClipboardFlushing));
-    EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(ClipboardObject()), nullptr);
+    EXPECT_EQ(Tree->GetTreeFromDataObject(ClipboardObject()), nullptr);
     EXPECT_EQ(plat::GetClipboardText(), "n1\r\nn3\r\n");
     EXPECT_TRUE(Other->PasteFromClipboard());
     EXPECT_EQ(Texts(*Other), (std::vector<std::string>{"n1", " n11", "n3"}));
@@ -264,7 +264,7 @@ TEST_F(TreeClipboard, ADestroyedTreeLeavesAnObjectThatRendersNothing)
     delete gone;
     plat::TStgMedium medium;
     EXPECT_EQ(object->GetData(plat::TFormatEtc{plat::CF_UNICODETEXT}, medium), plat::E_FAIL);
-    EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(object), nullptr);
+    EXPECT_EQ(Tree->GetTreeFromDataObject(object), nullptr);
     EXPECT_FALSE(Other->PasteFromClipboard());
     // Replacing it runs its destructor without the tree.
     object.reset();
@@ -785,8 +785,8 @@ TEST_F(TreeClipboard, AReferenceFromAnotherProcessNamesNoTree)
 {
     auto object = std::make_shared<plat::TBlockDataObject>();
     object->Add(TreeClipboardFormats().DTReference, TreeReference(static_cast<std::uint32_t>(getpid()) + 1, Tree));
-    EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(object), nullptr);
-    EXPECT_EQ(TBaseDataTree::GetTreeFromDataObject(std::make_shared<plat::TBlockDataObject>()), nullptr);
+    EXPECT_EQ(Tree->GetTreeFromDataObject(object), nullptr);
+    EXPECT_EQ(Tree->GetTreeFromDataObject(std::make_shared<plat::TBlockDataObject>()), nullptr);
 }
 
 } // namespace

@@ -90,6 +90,7 @@ public:
     using TBaseDataTree::DoAutoScroll;
     using TBaseDataTree::DoSetOffsetXY;
     using TBaseDataTree::GetImageSize;
+    using TBaseDataTree::GetTreeFromDataObject;
     using TBaseDataTree::SetCurrentPPI;
     using TBaseDataTree::StartWheelPanning;
     using TBaseDataTree::StopWheelPanning;
