@@ -5,7 +5,9 @@
 // and with or without tight limits. After each paste the paragraph list's
 // invariants hold, a limit error has been reported through OnError, and the
 // text before the caret is untouched, but for the blanks just before it that
-// a pasted line break trims; one undo then restores the text.
+// a pasted line break trims; one undo then restores the text, but for the
+// empty paragraphs a column block appends past the last one, which the undo
+// history does not record.
 #include "tests/widgets/pages/para_list_checker.h"
 #include "tests/widgets/pages/pgc_clipboard_units.h"
 
@@ -16,10 +18,13 @@
 #include "platform/controls/application.h"
 #include "platform/hosts/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -82,6 +87,25 @@ std::u16string PastedText(qeltest::TScriptReader& in)
     return text;
 }
 
+// The editor inserts the text up to its first zero as a column block when
+// its first line break is a lone CR and it does not wrap words.
+bool IsColumnBlockPaste(std::u16string_view pasted, bool wordWrap)
+{
+    pasted = pasted.substr(0, pasted.find(u'\0'));
+    const std::size_t cr = pasted.find(u'\r');
+    return !wordWrap && cr != std::u16string_view::npos && cr + 1 < pasted.size() && pasted[cr + 1] != u'\n';
+}
+
+// The text before, followed by at most `appended` empty paragraphs.
+bool IsBeforeWithAppendedParas(const std::vector<std::u16string>& undone, const std::vector<std::u16string>& before,
+    std::size_t appended)
+{
+    return undone.size() >= before.size() && undone.size() - before.size() <= appended
+        && std::equal(before.begin(), before.end(), undone.begin())
+        && std::all_of(undone.begin() + static_cast<std::ptrdiff_t>(before.size()), undone.end(),
+            [](const std::u16string& para) { return para.empty(); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -139,12 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a refused paste was not reported");
     }
 
-    // A short paste fits the undo history whole: one undo takes it back.
+    // A short paste fits the undo history whole: one undo takes it back. A
+    // column block appends a paragraph for each row past the last one, without
+    // an undo record, so those stay, empty.
     constexpr std::size_t FitsUndo = 400;
+    const std::size_t appended = IsColumnBlockPaste(pasted, editor->WordWrap()) && after.size() > before.size()
+        ? after.size() - before.size()
+        : 0;
     if (editor->CanUndo()) {
         editor->Undo();
         Require(qeltest::CheckParaList(editor->List()), "invariants after the undo");
-        Require(pasted.size() > FitsUndo || qeltest::ListTexts(editor->List()) == before, "one undo restores");
+        const std::vector<std::u16string> undone = qeltest::ListTexts(editor->List());
+        Require(pasted.size() > FitsUndo || IsBeforeWithAppendedParas(undone, before, appended), "one undo restores");
     }
     return 0;
 }

@@ -185,7 +185,8 @@ void TPgcCustomEditor::edDeleteToEol()
 
 // A line's span ends at column 1 of the next line: as a column block it would
 // span no column and delete nothing, so the line goes as a stream and column
-// mode ends.
+// mode ends. The last line's span is its own characters, which a column
+// block deletes as well, so there column mode stays.
 void TPgcCustomEditor::edDeleteLine()
 {
     if (ReadOnly()) {
@@ -198,10 +199,10 @@ void TPgcCustomEditor::edDeleteLine()
         std::int32_t linePos = 0;
         endPara = edParas->FindParaByLine(edCurLine + 1, linePos);
         endPos = linePos + 1;
+        edRectSelect = false;
     } else if (length == 0) {
         return;
     }
-    edRectSelect = false;
     edSetHighlight(edCurPara, edLinePos + 1, endPara, endPos);
     InUndoGroup([this] { edDeleteChar(); });
 }

@@ -475,7 +475,9 @@ void TPgcBaseEntryField::NarrowAndSetValue(const TRangeType& Converted)
     case EfInteger:
     case EfByte:
     case EfShortInt:
-        // The range text's conversion has refused values outside the type.
+        // The conversion has refused values outside a shorter type's range; a
+        // long integer takes any 64-bit value and keeps its low 32 bits, so
+        // hexadecimal FFFFFFFF becomes -1.
         value.Long = static_cast<std::int32_t>(Converted.rtLong);
         break;
     case EfExtended:

@@ -227,8 +227,8 @@ TEST_F(TEditorMouseTest, DoubleClicks)
 
 // Column mode, chosen by a press with Alt, stays through the delete
 // commands and the double-click selections until the next press: a
-// keyboard selection after them is a block again. A line deletion ends it,
-// since the line's span as a block would cover no column.
+// keyboard selection after them is a block again. A line deletion but on the
+// last line ends it, since the line's span as a block would cover no column.
 TEST_F(TEditorMouseTest, ColumnModeStaysUntilTheNextPress)
 {
     const std::vector<std::string> lines = {"abcdef", "one two three", "mnopqrstuvwxyz0123", "end"};
@@ -282,6 +282,46 @@ TEST_F(TEditorMouseTest, ColumnModeStaysUntilTheNextPress)
 
         Click(ScreenCell(1, 1));
         EXPECT_FALSE(Editor->ColumnBlockSelected()) << one.Name << ": a plain press ends column mode";
+    }
+}
+
+// ccDelLine in column mode: the last line's span is its own characters,
+// which the block delete takes (a tab whole) while column mode stays; another
+// line's span ends at column 1 of the next line, so that line goes as a
+// stream and column mode ends; an empty last line deletes nothing. Each
+// deletion is one undo step.
+TEST_F(TEditorMouseTest, DeleteLineInColumnMode)
+{
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        int Line;
+        std::vector<std::string> After;
+        bool ColumnMode;
+    };
+    const std::vector<TCase> cases = {
+        {"last line: its characters as a block", "abc\r\nx\tyz", 2, {"abc", ""}, true},
+        {"another line: as a stream", "abc\r\nx\tyz", 1, {"x\tyz"}, false},
+        {"empty last line: nothing", "abc\r\n", 2, {"abc", ""}, true},
+    };
+    for (const TCase& one : cases) {
+        Editor->SetText(one.Text);
+        Editor->FlushUndoBuffer();
+        Pump();
+        const std::vector<std::string> before = Paras();
+        Click(ScreenCell(one.Line, 2), plat::ModAlt);
+        ASSERT_TRUE(Editor->ColumnBlockSelected()) << one.Name;
+        Editor->ProcessCommand(ccDelLine, 0);
+        Pump();
+        EXPECT_EQ(Paras(), one.After) << one.Name;
+        EXPECT_EQ(Caret(), std::make_pair(one.Line, 1)) << one.Name;
+        EXPECT_FALSE(Editor->HasSelection()) << one.Name;
+        EXPECT_EQ(Editor->ColumnBlockSelected(), one.ColumnMode) << one.Name;
+        if (Editor->CanUndo()) {
+            Editor->Undo();
+            Pump();
+        }
+        EXPECT_EQ(Paras(), before) << one.Name << ": one undo";
     }
 }
 
