@@ -432,6 +432,8 @@ void TPgcCustomEditor::SetWordWrap(bool Value)
     if (FWordWrap) {
         FWrapAtLeft = true;
         FScrollPastEnd = false;
+        // A column block's screen columns hold on unwrapped lines only.
+        edRectSelect = false;
     }
 }
 

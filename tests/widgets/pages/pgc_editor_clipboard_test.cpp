@@ -98,6 +98,23 @@ TEST_F(TEditorClipboardTest, ColumnBlockCopiedAndPastedElsewhere)
     EXPECT_FALSE(Editor->ColumnBlockSelected());
 }
 
+// A column block counts screen columns on unwrapped lines: turning word
+// wrap on ends column mode, and the selection is cut as the stream it now
+// covers, so what leaves the text is what the clipboard holds.
+TEST_F(TEditorClipboardTest, TurningWordWrapOnEndsColumnMode)
+{
+    Editor->SetText("abcdef ghij\r\nklmnop qrst");
+    AltDrag({1, 2}, {2, 4});
+    ASSERT_TRUE(Editor->ColumnBlockSelected());
+    Editor->SetWrapColumn(8);
+    Editor->SetWordWrap(true);
+    Pump();
+    EXPECT_FALSE(Editor->ColumnBlockSelected());
+    Editor->CutToClipboard();
+    EXPECT_EQ(ClipboardUnits(), u"bcdef ghij\r\nklm");
+    EXPECT_EQ(Paras(), (std::vector<std::string>{"anop qrst"}));
+}
+
 // Rows past the last paragraph get empty paragraphs appended whatever the
 // paragraph limit; each row's own insert decides what it takes, and the
 // paste reports nothing.
