@@ -11,6 +11,7 @@
 
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/pixel_surface.h"
+#include "platform/controls/control_messages.h"
 #include "platform/controls/scroll_bars.h"
 #include "platform/controls/system_metrics.h"
 #include "platform/controls/virtual_keys.h"
@@ -329,6 +330,21 @@ const std::vector<TSetting>& Settings()
          [](TreeAtTheLimits& t) {
              t.Tree->SetIndent(INT32_MIN);
              t.Tree->SetMargin(INT32_MIN);
+             t.Tree->SetTextMargin(INT32_MIN);
+             t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
+         }},
+        {"TextMarginsLargestMeasured",
+         [](TreeAtTheLimits& t) {
+             // The string tree measures its texts, margins included.
+             t.Tree->NodeWidth = nullptr;
+             t.Tree->SetDefaultText("Node");
+             t.Tree->SetTextMargin(INT32_MAX);
+             t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
+         }},
+        {"TextMarginsLowestMeasured",
+         [](TreeAtTheLimits& t) {
+             t.Tree->NodeWidth = nullptr;
+             t.Tree->SetDefaultText("Node");
              t.Tree->SetTextMargin(INT32_MIN);
              t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
          }},
@@ -695,6 +711,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TreeAtTheLimits::ParamType>& param) {
         return std::string(Settings()[std::get<0>(param.param)].name) + "_" + Actions()[std::get<1>(param.param)].name;
     });
+
+// The text margin at the limits where it sizes things of its own: the
+// empty-list message keeps twice the margin (at least 8 pixels) from the
+// edges, and the automatic node height is the font's height plus the margin.
+class TextMarginAtTheLimits : public TreeTest {
+protected:
+    TextMarginAtTheLimits()
+    {
+        Form->SetBounds(0, 0, 400, 300);
+        ShowForm();
+        Tree->SetBounds(0, 0, 300, 200);
+        Tree->SetColor(plat::clWhite);
+    }
+};
+
+TEST_F(TextMarginAtTheLimits, EmptyListMessageAndAutomaticHeight)
+{
+    struct TCase {
+        int margin;
+        bool messageShows;
+    };
+    const TCase cases[] = {{INT32_MIN, true}, {4, true}, {INT32_MAX, false}};
+    plat::TBitmap measure(1, 1);
+    measure.Canvas()->Font()->Assign(Tree->Font());
+    const std::int64_t fontHeight = measure.Canvas()->TextHeight("Tg");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.margin);
+        Tree->SetTextMargin(c.margin);
+        Tree->Clear();
+        Tree->SetEmptyListMessage("No records on this card");
+        const int w = Tree->ClientWidth();
+        const int h = Tree->ClientHeight();
+        plat::TBitmap target(w, h, plat::pf32bit);
+        Tree->PaintTree(*target.Canvas(), plat::Rect(0, 0, w, h), plat::Point(0, 0), {});
+        int ink = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                ink += PixelOf(target, x, y) != Rgb(plat::clWhite) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(ink > 0, c.messageShows);
+
+        Tree->SetEmptyListMessage("");
+        Tree->SetDefaultNodeHeight(18);
+        Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + TDTAutoOptions{toAutoChangeScale});
+        Tree->Perform(plat::CM_FONTCHANGED, 0, 0);
+        EXPECT_EQ(Tree->DefaultNodeHeight(), plat::SaturateInt(fontHeight + c.margin));
+    }
+}
 
 } // namespace
 } // namespace qel::tree_test
