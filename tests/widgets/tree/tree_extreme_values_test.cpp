@@ -10,6 +10,7 @@
 #include "tests/widgets/tree/tree_fixture.h"
 
 #include "platform/canvas/bitmap.h"
+#include "platform/canvas/graphic.h"
 #include "platform/canvas/pixel_surface.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/scroll_bars.h"
@@ -299,6 +300,20 @@ const std::vector<TSetting>& Settings()
          }},
         {"TallestRowInView",
          [](TreeAtTheLimits& t) {
+             t.Tree->SetNodeHeight(t.RootChild(2), INT32_MAX);
+             t.Tree->SetOffsetY(-1000000000);
+         }},
+        {"TallestRowOverAPicture",
+         [](TreeAtTheLimits& t) {
+             // A picture of the background's colour tiles the row.
+             plat::TBitmap tile(10, 4, plat::pf32bit);
+             tile.Canvas()->Brush()->SetColor(plat::clWhite);
+             tile.Canvas()->FillRect(plat::Rect(0, 0, 10, 4));
+             plat::TPicture picture;
+             picture.SetGraphic(&tile);
+             t.Tree->SetBackground(&picture);
+             TCustomDataTreeOptions* options = t.Tree->TreeOptions();
+             options->SetPaintOptions(options->PaintOptions() + TDTPaintOptions{toShowBackground});
              t.Tree->SetNodeHeight(t.RootChild(2), INT32_MAX);
              t.Tree->SetOffsetY(-1000000000);
          }},
