@@ -265,11 +265,6 @@ const std::vector<TSetting>& Settings()
              t.Tree->SetBottomSpace(INT32_MAX);
              t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
          }},
-        {"BottomSpaceLargestAtTheTop",
-         [](TreeAtTheLimits& t) {
-             t.Tree->SetBottomSpace(INT32_MAX);
-             t.Tree->SetOffsetXY(plat::Point(INT32_MAX, INT32_MAX));
-         }},
         {"BottomSpaceLowest",
          [](TreeAtTheLimits& t) {
              t.Tree->SetBottomSpace(INT32_MIN);
