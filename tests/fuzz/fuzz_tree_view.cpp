@@ -105,7 +105,8 @@ public:
     // Mostly the limits of the range and the values next to them.
     int Value()
     {
-        static constexpr int picks[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 1, 18, 65536, INT32_MAX - 1, INT32_MAX};
+        static constexpr int picks[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0,
+                                        1,         18,            65536,  INT32_MAX - 1, INT32_MAX};
         const std::uint8_t pick = FIn.Next<std::uint8_t>();
         return pick < std::size(picks) ? picks[pick] : FIn.Next<std::int32_t>();
     }
@@ -235,13 +236,14 @@ public:
     {
         const std::int64_t lowestY = Lowest(FTree.ClientHeight(), FTree.RangeY());
         const std::int64_t lowestX = Lowest(FTree.ClientWidth(), FTree.RangeX());
-        if (FTree.OffsetY() < lowestY || FTree.OffsetY() > 0) {
-            Fail("vertical offset " + std::to_string(FTree.OffsetY()) + " outside " + std::to_string(lowestY) + " .. 0");
-        }
-        if (FTree.OffsetX() < lowestX || FTree.OffsetX() > 0) {
-            Fail("horizontal offset " + std::to_string(FTree.OffsetX()) + " outside " + std::to_string(lowestX) +
-                 " .. 0");
-        }
+        const auto within = [](int offset, std::int64_t lowest, const char* what) {
+            if (offset < lowest || offset > 0) {
+                Fail(std::string(what) + " offset " + std::to_string(offset) + " outside " + std::to_string(lowest) +
+                     " .. 0");
+            }
+        };
+        within(FTree.OffsetY(), lowestY, "vertical");
+        within(FTree.OffsetX(), lowestX, "horizontal");
         const int y = Below(std::max(FTree.ClientHeight(), 1));
         THitInfo info;
         FTree.GetHitTestInfoAt(FTree.ClientWidth() / 2, y, true, info);

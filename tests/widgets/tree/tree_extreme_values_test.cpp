@@ -35,15 +35,10 @@ namespace {
 
 constexpr int Rows = 12;
 
-plat::COLORREF Rgb(plat::TColor color)
-{
-    return static_cast<plat::COLORREF>(plat::ColorToRGB(color)) & 0xFFFFFF;
-}
-
+// The colour at (x, y) of a bitmap.
 plat::COLORREF PixelOf(plat::TBitmap& bitmap, int x, int y)
 {
-    const std::uint8_t* p = bitmap.ScanLine(y) + 4 * x;
-    return static_cast<plat::COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
+    return CapturePixel(*bitmap.PixelSurface(), plat::Point(0, 0), x, y);
 }
 
 class TreeAtTheLimits : public TreeTest,
@@ -257,6 +252,28 @@ struct TSetting {
     std::function<void(TreeAtTheLimits&)> apply;
 };
 
+// Indent, margin and text margin at one value, scrolled to the far end.
+std::function<void(TreeAtTheLimits&)> IndentAndMargins(int value)
+{
+    return [value](TreeAtTheLimits& t) {
+        t.Tree->SetIndent(value);
+        t.Tree->SetMargin(value);
+        t.Tree->SetTextMargin(value);
+        t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
+    };
+}
+
+// The string tree measuring its texts, text margins included.
+std::function<void(TreeAtTheLimits&)> MeasuredTextMargin(int value)
+{
+    return [value](TreeAtTheLimits& t) {
+        t.Tree->NodeWidth = nullptr;
+        t.Tree->SetDefaultText("Node");
+        t.Tree->SetTextMargin(value);
+        t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
+    };
+}
+
 const std::vector<TSetting>& Settings()
 {
     static const std::vector<TSetting> settings = {
@@ -329,35 +346,10 @@ const std::vector<TSetting>& Settings()
              t.MakeRows();
              t.Tree->SetOffsetY(INT32_MIN);
          }},
-        {"IndentAndMarginsLargest",
-         [](TreeAtTheLimits& t) {
-             t.Tree->SetIndent(INT32_MAX);
-             t.Tree->SetMargin(INT32_MAX);
-             t.Tree->SetTextMargin(INT32_MAX);
-             t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
-         }},
-        {"IndentAndMarginsLowest",
-         [](TreeAtTheLimits& t) {
-             t.Tree->SetIndent(INT32_MIN);
-             t.Tree->SetMargin(INT32_MIN);
-             t.Tree->SetTextMargin(INT32_MIN);
-             t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
-         }},
-        {"TextMarginsLargestMeasured",
-         [](TreeAtTheLimits& t) {
-             // The string tree measures its texts, margins included.
-             t.Tree->NodeWidth = nullptr;
-             t.Tree->SetDefaultText("Node");
-             t.Tree->SetTextMargin(INT32_MAX);
-             t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
-         }},
-        {"TextMarginsLowestMeasured",
-         [](TreeAtTheLimits& t) {
-             t.Tree->NodeWidth = nullptr;
-             t.Tree->SetDefaultText("Node");
-             t.Tree->SetTextMargin(INT32_MIN);
-             t.Tree->SetOffsetXY(plat::Point(INT32_MIN, INT32_MIN));
-         }},
+        {"IndentAndMarginsLargest", IndentAndMargins(INT32_MAX)},
+        {"IndentAndMarginsLowest", IndentAndMargins(INT32_MIN)},
+        {"TextMarginsLargestMeasured", MeasuredTextMargin(INT32_MAX)},
+        {"TextMarginsLowestMeasured", MeasuredTextMargin(INT32_MIN)},
         {"TextWidestAtTheRight",
          [](TreeAtTheLimits& t) {
              t.TextWidth = INT32_MAX;
@@ -622,8 +614,8 @@ void Paint(TreeAtTheLimits& t)
         }
         SCOPED_TRACE(sampleY);
         const bool selected = row != nullptr && t.Tree->GetSelected(row);
-        const plat::COLORREF wanted =
-            Rgb(selected ? t.Tree->Colors()->FocusedSelectionColor() : t.Tree->Colors()->BackGroundColor());
+        const plat::COLORREF wanted = plat::ToColorRef(selected ? t.Tree->Colors()->FocusedSelectionColor()
+                                                                : t.Tree->Colors()->BackGroundColor());
         EXPECT_EQ(PixelOf(target, w / 2, sampleY), wanted);
         EXPECT_EQ(CapturePixel(*shot, origin, w / 2, sampleY), wanted) << "through the window";
     }
@@ -758,7 +750,7 @@ TEST_F(TextMarginAtTheLimits, EmptyListMessageAndAutomaticHeight)
         int ink = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                ink += PixelOf(target, x, y) != Rgb(plat::clWhite) ? 1 : 0;
+                ink += PixelOf(target, x, y) != plat::ToColorRef(plat::clWhite) ? 1 : 0;
             }
         }
         EXPECT_EQ(ink > 0, c.messageShows);
