@@ -1888,7 +1888,7 @@ private:
     bool FFontRedirected = false;
 
     // rowTop: the row's top in the virtual area (for the background picture).
-    void EraseNodeRow(TDTPaintInfo& paintInfo, const plat::TRect& r, const plat::TRect& window, int rowTop,
+    void EraseNodeRow(TDTPaintInfo& paintInfo, const plat::TRect& r, const plat::TRect& window, std::int64_t rowTop,
                       bool useBackground);
     void PrepareCell(TDTPaintInfo& paintInfo, int maxWidth);
     // Answers the column painting goes on with (InvalidColumn: none).

@@ -136,27 +136,31 @@ int TBaseDataTree::GetMaxColumnWidth(TColumnIndex column, bool useSmartColumnWid
             } else {
                 node = GetFirstVisible();
             }
+            // Summed in 64 bits; the width keeps the nearest 32-bit value.
+            std::int64_t widest = 0;
             if (FHeader->Options().Contains(hoAutoResizeInclCaption) && columns.IsValidColumn(column)) {
                 const TDataTreeColumn* item = columns.Items(column);
-                result = 2 * item->Margin() + item->CaptionWidth() + 2;
+                widest = 2 * std::int64_t{item->Margin()} + item->CaptionWidth() + 2;
             }
             TDTOffsets offsets{};
             while (node != nullptr && node != stop && !OperationCanceled()) {
                 GetOffsets(node, offsets, ofsLabel, column);
-                const int textWidth = DoGetNodeWidth(node, column) + DoGetNodeExtraWidth(node, column) +
-                                      DoGetCellContentMargin(node, column).X;
+                const std::int64_t textWidth = std::int64_t{DoGetNodeWidth(node, column)} +
+                                               DoGetNodeExtraWidth(node, column) +
+                                               DoGetCellContentMargin(node, column).X;
                 // A multi-line node's width is the column's own width: it
                 // replaces what was found so far.
                 if (column >= 0 && node->States.Contains(vsMultiline)) {
-                    result = textWidth;
+                    widest = textWidth;
                 } else {
-                    result = std::max(result, offsets[ofsLabel] + textWidth);
+                    widest = std::max(widest, offsets[ofsLabel] + textWidth);
                 }
                 node = GetNextVisible(node);
             }
             if (FOptions->PaintOptions().Contains(toShowVertGridLines)) {
-                ++result;
+                ++widest;
             }
+            result = plat::SaturateInt(widest);
             if (OnAfterGetMaxColumnWidth) {
                 OnAfterGetMaxColumnWidth(FHeader.get(), column, result);
             }

@@ -71,14 +71,14 @@ int TDataTreeColumn::Left() const
 void TDataTreeColumn::GetAbsoluteBounds(int& left, int& right) const
 {
     left = FLeft;
-    right = FLeft + FWidth;
+    right = plat::SaturateInt(std::int64_t{FLeft} + FWidth);
 }
 
 plat::TRect TDataTreeColumn::GetRect() const
 {
     plat::TRect r = Tree()->HeaderRect();
-    r.Left += FLeft;
-    r.Right = r.Left + FWidth;
+    r.Left = plat::SaturateInt(std::int64_t{r.Left} + FLeft);
+    r.Right = plat::SaturateInt(std::int64_t{r.Left} + FWidth);
     return r;
 }
 

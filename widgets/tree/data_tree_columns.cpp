@@ -355,7 +355,7 @@ TColumnIndex TDataTreeColumns::ColumnFromPosition(plat::TPoint point, bool relat
     if (point.X < 0 || point.Y < 0 || point.Y > TreeView()->Height()) {
         return InvalidColumn;
     }
-    int right = WalkStart(point, relative);
+    std::int64_t right = WalkStart(point, relative);
     for (TColumnIndex index : FPositionToIndex) {
         const TDataTreeColumn* column = Items(index);
         if (!column->IsVisible()) {
@@ -376,25 +376,30 @@ TColumnIndex TDataTreeColumns::ColumnFromPosition(TColumnPosition positionIndex)
 
 TColumnIndex TDataTreeColumns::GetColumnAndBounds(plat::TPoint point, int& left, int& right, bool relative) const
 {
-    left = WalkStart(point, relative);
-    right = left;
+    // The walk runs in 64 bits; the bounds keep the nearest 32-bit values.
+    std::int64_t columnLeft = WalkStart(point, relative);
+    std::int64_t columnRight = columnLeft;
+    TColumnIndex result = InvalidColumn;
     for (TColumnIndex index : FPositionToIndex) {
         const TDataTreeColumn* column = Items(index);
         if (!column->IsVisible()) {
             continue;
         }
-        right = left + column->FWidth;
+        columnRight = columnLeft + column->FWidth;
         // Left of the column at position 0: no column. Behind a hidden first
         // column the first visible one takes such a point.
-        if (index == FPositionToIndex.front() && point.X < left) {
-            return InvalidColumn;
+        if (index == FPositionToIndex.front() && point.X < columnLeft) {
+            break;
         }
-        if (point.X < right) {
-            return index;
+        if (point.X < columnRight) {
+            result = index;
+            break;
         }
-        left = right;
+        columnLeft = columnRight;
     }
-    return InvalidColumn;
+    left = plat::SaturateInt(columnLeft);
+    right = plat::SaturateInt(columnRight);
+    return result;
 }
 
 void TDataTreeColumns::GetColumnBounds(TColumnIndex column, int& left, int& right) const
@@ -406,13 +411,15 @@ void TDataTreeColumns::GetColumnBounds(TColumnIndex column, int& left, int& righ
         return;
     }
     const TDataTreeColumn* item = Items(column);
-    left = item->Left();
-    right = left + item->FWidth;
+    std::int64_t columnLeft = item->Left();
+    std::int64_t columnRight = columnLeft + item->FWidth;
     if (tree->UseRightToLeftAlignment()) {
         const int offset = tree->ComputeRTLOffset(true);
-        left += offset;
-        right += offset;
+        columnLeft += offset;
+        columnRight += offset;
     }
+    left = plat::SaturateInt(columnLeft);
+    right = plat::SaturateInt(columnRight);
 }
 
 TColumnIndex TDataTreeColumns::GetFirstColumn() const
@@ -509,14 +516,14 @@ TColumnsArray TDataTreeColumns::GetVisibleColumns() const
 
 int TDataTreeColumns::GetVisibleFixedWidth() const
 {
-    int width = 0;
+    std::int64_t width = 0;
     for (TColumnIndex i = 0; i < Count(); ++i) {
         const TDataTreeColumn* column = Items(i);
         if (column->IsVisible() && column->IsFixed()) {
             width += column->FWidth;
         }
     }
-    return width;
+    return plat::SaturateInt(width);
 }
 
 int TDataTreeColumns::GetScrollWidth() const
@@ -553,7 +560,7 @@ int TDataTreeColumns::TotalWidth() const
         }
     }
     const TDataTreeColumn* column = Items(last);
-    return column->FLeft + column->FWidth;
+    return plat::SaturateInt(std::int64_t{column->FLeft} + column->FWidth);
 }
 
 namespace {
@@ -597,7 +604,8 @@ void TDataTreeColumns::AnimatedResize(TColumnIndex column, int newWidth)
                 const int stepSize = (newWidth - item->FWidth) / steps;
                 const plat::TRect headerRect = tree->HeaderRect();
                 const plat::TRect client = plat::GetClientAreaInWindow(tree->Handle());
-                const int border = static_cast<int>(headerRect.Left) + item->FLeft + item->FWidth;
+                const int border =
+                    plat::SaturateInt(std::int64_t{headerRect.Left} + item->FLeft + item->FWidth);
                 const int end = static_cast<int>(headerRect.Left) + tree->ClientWidth();
                 plat::TRect headerStrip = plat::Rect(border, headerRect.Top, end, headerRect.Bottom);
                 plat::TRect clientStrip = plat::Rect(border, client.Top, end, client.Top + tree->ClientHeight());

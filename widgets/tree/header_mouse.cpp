@@ -213,8 +213,9 @@ bool TDTHeader::DetermineSplitterIndex(plat::TPoint p)
     SplitterZone(FSplitterHitTolerance, inner, outer);
     const int offset = FOwner->EffectiveOffsetX();
     const std::vector<TColumnIndex>& order = columns.PositionToIndex();
+    // Borders in 64 bits: the columns' widths may add up past the 32-bit limits.
     if (FOwner->UseRightToLeftAlignment()) {
-        int x = -offset;
+        std::int64_t x = -offset;
         const int total = columns.TotalWidth();
         if (total < FOwner->ClientWidth()) {
             x += FOwner->ClientWidth() - total;
@@ -224,29 +225,29 @@ bool TDTHeader::DetermineSplitterIndex(plat::TPoint p)
             if (!column->IsVisible()) {
                 continue;
             }
-            const int border = column->IsFixed() ? x + offset : x;
+            const std::int64_t border = column->IsFixed() ? x + offset : x;
             if (border - inner <= p.X && p.X < border + outer && (column->IsFixed() || p.X > fixedWidth) &&
                 columns.CanSplitterResize(p, index)) {
                 columns.FTrackIndex = index;
-                FTrackPoint = plat::Point(border + column->Width(), p.Y);
+                FTrackPoint = plat::Point(plat::SaturateInt(border + column->Width()), p.Y);
                 return true;
             }
             x += column->Width();
         }
         return false;
     }
-    int x = columns.TotalWidth() - offset;
+    std::int64_t x = std::int64_t{columns.TotalWidth()} - offset;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TDataTreeColumn* column = columns.Items(*it);
         if (!column->IsVisible()) {
             continue;
         }
-        const int border = column->IsFixed() ? x + offset : x;
+        const std::int64_t border = column->IsFixed() ? x + offset : x;
         // Outer pixels inside the column, inner ones from the border on.
         if (border - outer <= p.X && p.X < border + inner && (column->IsFixed() || p.X > fixedWidth) &&
             columns.CanSplitterResize(p, *it)) {
             columns.FTrackIndex = *it;
-            FTrackPoint = plat::Point(border - column->Width(), p.Y);
+            FTrackPoint = plat::Point(plat::SaturateInt(border - column->Width()), p.Y);
             return true;
         }
         x -= column->Width();

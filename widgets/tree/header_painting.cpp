@@ -145,8 +145,10 @@ void TDataTreeColumns::PaintHeader(plat::HDC dc, const plat::TRect& r, int hOffs
     if (rtlOffset == 0) {
         paintFixed();
     }
-    PaintHeader(canvas, plat::Rect(fixedWidth - hOffset, 0, r.Right + fixedWidth - hOffset, height),
-                plat::Point(r.Left + fixedWidth, r.Top), rtlOffset);
+    PaintHeader(canvas,
+                plat::Rect(plat::SaturateInt(std::int64_t{fixedWidth} - hOffset), 0,
+                           plat::SaturateInt(std::int64_t{r.Right} + fixedWidth - hOffset), height),
+                plat::Point(plat::SaturateInt(std::int64_t{r.Left} + fixedWidth), r.Top), rtlOffset);
     if (rtlOffset != 0) {
         paintFixed();
     }
@@ -190,10 +192,10 @@ void TDataTreeColumns::PaintHeader(plat::TCanvas& targetCanvas, plat::TRect r, p
     if (column == InvalidColumn || column == NoColumn) {
         return;
     }
-    int x = target.X + Items(column)->FLeft + rtlOffset - r.Left;
+    int x = plat::SaturateInt(std::int64_t{target.X} + Items(column)->FLeft + rtlOffset - r.Left);
     const bool showRightBorder =
         FHeader->Style() == hsThickButtons || !FHeader->Options().Contains(hoAutoResize) || !tree->HasBevel();
-    const int areaRight = target.X + r.Right + rtlOffset - r.Left;
+    const int areaRight = plat::SaturateInt(std::int64_t{target.X} + r.Right + rtlOffset - r.Left);
     while (column != InvalidColumn && column != NoColumn && x < areaRight) {
         TDataTreeColumn* item = Items(column);
         const plat::TRect button = plat::Rect(x, target.Y, x + item->FWidth, target.Y + r.Bottom - r.Top);

@@ -291,7 +291,7 @@ PDataNode TBaseDataTree::GetNodeAt(int, int y, bool relative, int& nodeTop)
     while (node != nullptr && node != FRoot) {
         const std::int64_t height = GetNodeHeight(node);
         if (position < top + height) {
-            nodeTop = static_cast<int>(top) + (relative ? FOffsetY : 0);
+            nodeTop = plat::SaturateInt(top + (relative ? FOffsetY : 0));
             return node;
         }
         top += height;

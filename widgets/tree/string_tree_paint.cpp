@@ -66,7 +66,8 @@ void TCustomDataStringTree::AdjustPaintCellRect(TDTPaintInfo& paintInfo, TColumn
             columns[nextNonEmpty]->BiDiMode() != bdLeftToRight) {
             return;
         }
-        paintInfo.CellRect.Right += columns[nextNonEmpty]->Width();
+        paintInfo.CellRect.Right =
+            plat::SaturateInt(std::int64_t{paintInfo.CellRect.Right} + columns[nextNonEmpty]->Width());
     }
 }
 
@@ -101,8 +102,8 @@ void TCustomDataStringTree::PaintNormalText(TDTPaintInfo& paintInfo, std::uint32
     PDataNode node = paintInfo.Node;
     ApplyTextColours(paintInfo);
     plat::TRect r = paintInfo.ContentRect;
-    r.Left += TextMargin();
-    r.Right -= TextMargin();
+    r.Left = plat::SaturateInt(std::int64_t{r.Left} + TextMargin());
+    r.Right = plat::SaturateInt(std::int64_t{r.Right} - TextMargin());
     if (node->States.Contains(vsDisabled) || !Enabled()) {
         canvas->Font()->SetColor(Colors()->DisabledColor());
     }
@@ -125,7 +126,8 @@ void TCustomDataStringTree::PaintNormalText(TDTPaintInfo& paintInfo, std::uint32
         int ellipsisWidth = FEllipsisWidth;
         DoPaintText(node, canvas, paintInfo.Column, ttNormal);
         if (FFontChanged) {
-            const int width = DoMeasureText(canvas, node, paintInfo.Column, text).cx + 2 * TextMargin();
+            const std::int64_t margins = 2 * std::int64_t{TextMargin()};
+            const int width = plat::SaturateInt(DoMeasureText(canvas, node, paintInfo.Column, text).cx + margins);
             if (width != paintInfo.NodeWidth) {
                 paintInfo.NodeWidth = width;
                 InvalidateNode(node);
@@ -138,7 +140,7 @@ void TCustomDataStringTree::PaintNormalText(TDTPaintInfo& paintInfo, std::uint32
         }
         if (paintInfo.Column < 0) {
             drawFormat |= AlignmentFlag(paintInfo.Alignment);
-        } else if (r.Width() < paintInfo.NodeWidth - 2 * TextMargin()) {
+        } else if (r.Width() < paintInfo.NodeWidth - 2 * std::int64_t{TextMargin()}) {
             text = DoShortenString(canvas, node, paintInfo.Column, text, static_cast<int>(r.Width()), ellipsisWidth);
             if (paintInfo.Alignment == taRightJustify) {
                 drawFormat |= plat::DT_RIGHT;
@@ -213,16 +215,12 @@ void TCustomDataStringTree::PaintStaticText(TDTPaintInfo& paintInfo, TAlignment 
     plat::TRect r = paintInfo.ContentRect;
     std::uint32_t drawFormat = plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX;
     if (textAlignment == taRightJustify) {
-        r.Right -= TextMargin();
-        if (paintInfo.Alignment == taRightJustify) {
-            r.Right -= paintInfo.NodeWidth;
-        }
+        const std::int64_t before = paintInfo.Alignment == taRightJustify ? paintInfo.NodeWidth : 0;
+        r.Right = plat::SaturateInt(r.Right - (TextMargin() + before));
         drawFormat |= plat::DT_RIGHT;
     } else {
-        r.Left += TextMargin();
-        if (paintInfo.Alignment == taLeftJustify) {
-            r.Left += paintInfo.NodeWidth;
-        }
+        const std::int64_t before = paintInfo.Alignment == taLeftJustify ? paintInfo.NodeWidth : 0;
+        r.Left = plat::SaturateInt(r.Left + (TextMargin() + before));
         drawFormat |= plat::DT_LEFT;
     }
     canvas->RequireState();

@@ -167,12 +167,13 @@ plat::TSize TCustomDataStringTree::DoMeasureText(plat::TCanvas* canvas, PDataNod
 int TCustomDataStringTree::CalculateTextWidth(plat::TCanvas* canvas, PDataNode node, TColumnIndex column,
                                               const std::string& text)
 {
+    const std::int64_t margins = 2 * std::int64_t{TextMargin()};
     if (text.empty()) {
-        return 2 * TextMargin();
+        return plat::SaturateInt(margins);
     }
     TakeFont(*canvas->Font(), *Font());
     DoPaintText(node, canvas, column, ttNormal);
-    return 2 * TextMargin() + DoMeasureText(canvas, node, column, text).cx;
+    return plat::SaturateInt(margins + DoMeasureText(canvas, node, column, text).cx);
 }
 
 int TCustomDataStringTree::CalculateStaticTextWidth(plat::TCanvas* canvas, PDataNode node, TColumnIndex column,
@@ -182,7 +183,7 @@ int TCustomDataStringTree::CalculateStaticTextWidth(plat::TCanvas* canvas, PData
         return 0;
     }
     DoPaintText(node, canvas, column, ttStatic);
-    return DoMeasureText(canvas, node, column, text).cx + TextMargin();
+    return plat::SaturateInt(std::int64_t{DoMeasureText(canvas, node, column, text).cx} + TextMargin());
 }
 
 int TCustomDataStringTree::DoGetNodeWidth(PDataNode node, TColumnIndex column, plat::TCanvas* canvas)
@@ -251,7 +252,7 @@ int TCustomDataStringTree::ComputeNodeHeight(plat::TCanvas* canvas, PDataNode no
         paintInfo.CellRect.Right = ClientWidth();
     } else {
         paintInfo.CellRect.Left = paintInfo.Offsets[ofsLabel];
-        paintInfo.CellRect.Right = columns[column]->Width() - 2 * TextMargin();
+        paintInfo.CellRect.Right = plat::SaturateInt(columns[column]->Width() - 2 * std::int64_t{TextMargin()});
     }
     TColumnIndex nextNonEmpty = InvalidColumn;
     AdjustPaintCellRect(paintInfo, nextNonEmpty);

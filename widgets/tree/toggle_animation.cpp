@@ -35,7 +35,7 @@ TToggleAnimation TToggleAnimation::ForCollapse(const TToggleGeometry& g)
             animation.First = {Clip(below), Clip(c), tdUp, Clip(std::min(c - below + 1, -d))};
         }
     } else if (-d <= -y || !g.Advanced) {
-        animation.First = {0, g.RowTop, tdDown, Clip(std::min<std::int64_t>(g.RowTop + 1, -d))};
+        animation.First = {0, g.RowTop, tdDown, Clip(std::min(std::int64_t{g.RowTop} + 1, -d))};
     } else {
         animation.First = {Clip(std::max<std::int64_t>(g.RowTop + d, 0)), Clip(c), tdUp, Clip(y - d)};
     }

@@ -175,7 +175,9 @@ void TBaseDataTree::DoTimerScroll()
         deltaX = -deltaX;
     }
     if (deltaX != 0 || deltaY != 0) {
-        DoSetOffsetXY(plat::Point(FOffsetX + deltaX, FOffsetY + deltaY), DefaultScrollUpdateFlags);
+        DoSetOffsetXY(plat::Point(plat::SaturateInt(std::int64_t{FOffsetX} + deltaX),
+                                  plat::SaturateInt(std::int64_t{FOffsetY} + deltaY)),
+                      DefaultScrollUpdateFlags);
     }
     // Draw selection: the band's moving corner stays under the mouse while
     // the tree scrolls beneath it, so rows scrolled in are taken.

@@ -410,7 +410,7 @@ plat::HRESULT TBaseDataTree::DragEnter(plat::DWORD keyState, plat::TPoint screen
                 (hitInfo.HitPositions.Contains(hiOnItem) && FOptions->MiscOptions().Contains(toFullRowDrag))) {
                 FLastDropMode = dmOnNode;
             } else {
-                FLastDropMode = (r.Top + r.Bottom) / 2 > pt.Y ? dmAbove : dmBelow;
+                FLastDropMode = (std::int64_t{r.Top} + r.Bottom) / 2 > pt.Y ? dmAbove : dmBelow;
             }
         } else {
             FLastDropMode = dmNowhere;
@@ -461,7 +461,9 @@ plat::HRESULT TBaseDataTree::DragOver(plat::TObject* source, plat::DWORD keyStat
             if (UseRightToLeftAlignment()) {
                 deltaX = -deltaX;
             }
-            scrolled = DoSetOffsetXY(plat::Point(FOffsetX + deltaX, FOffsetY + deltaY), DefaultScrollUpdateFlags);
+            scrolled = DoSetOffsetXY(plat::Point(plat::SaturateInt(std::int64_t{FOffsetX} + deltaX),
+                                                 plat::SaturateInt(std::int64_t{FOffsetY} + deltaY)),
+                                     DefaultScrollUpdateFlags);
         }
         const plat::TShiftState shift = WithButtons(DragShiftState(keyState), FStates);
         THitInfo hitInfo;
@@ -668,9 +670,10 @@ void TBaseDataTree::PrepareDragImage(plat::TPoint hotSpot, const std::shared_ptr
     image.SetFade(true);
     image.SetPreBlendBias(0);
     image.SetTransparency(200);
-    const plat::TPoint p = plat::Point(hotSpot.X + FEffectiveOffsetX, hotSpot.Y - FOffsetY);
-    plat::TRect treeRect = plat::Rect(p.X - FDragWidth / 2, p.Y - FDragHeight / 2, p.X + FDragWidth / 2,
-                                      p.Y + FDragHeight / 2);
+    const std::int64_t x = std::int64_t{hotSpot.X} + FEffectiveOffsetX;
+    const std::int64_t y = std::int64_t{hotSpot.Y} - FOffsetY;
+    plat::TRect treeRect = plat::Rect(plat::SaturateInt(x - FDragWidth / 2), plat::SaturateInt(y - FDragHeight / 2),
+                                      plat::SaturateInt(x + FDragWidth / 2), plat::SaturateInt(y + FDragHeight / 2));
     if (treeRect.Width() <= 0 || treeRect.Height() <= 0) {
         return;
     }

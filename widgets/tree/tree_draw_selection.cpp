@@ -15,7 +15,7 @@ namespace {
 
 // Whether the box [left, right] x [top, bottom) meets r: touching edges count
 // horizontally, not vertically.
-bool Meets(int left, int right, std::int64_t top, std::int64_t bottom, const plat::TRect& r)
+bool Meets(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom, const plat::TRect& r)
 {
     return left <= r.Right && r.Left <= right && top < r.Bottom && r.Top < bottom;
 }
@@ -29,8 +29,8 @@ bool TBaseDataTree::UpdateDrawSelectionRect(int x, int y)
     }
     const std::int64_t maxX = std::max<std::int64_t>(ClientWidth(), FRangeX);
     const std::int64_t maxY = std::max<std::int64_t>(ClientHeight(), RangeY());
-    FNewSelRect.Right = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} + FEffectiveOffsetX, 0, maxX));
-    FNewSelRect.Bottom = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} - FOffsetY, 0, maxY));
+    FNewSelRect.Right = plat::SaturateInt(std::clamp<std::int64_t>(std::int64_t{x} + FEffectiveOffsetX, 0, maxX));
+    FNewSelRect.Bottom = plat::SaturateInt(std::clamp<std::int64_t>(std::int64_t{y} - FOffsetY, 0, maxY));
     return FNewSelRect != FLastSelRect;
 }
 
@@ -46,8 +46,8 @@ bool TBaseDataTree::HandleDrawSelection()
     const TDataTreeColumns& columns = FHeader->Columns();
     TBiDiMode bidi = BiDiMode();
     TAlignment alignment = FAlignment;
-    int nodeLeft = FEffectiveOffsetX;
-    int nodeRight = ClientWidth() + FEffectiveOffsetX;
+    std::int64_t nodeLeft = FEffectiveOffsetX;
+    std::int64_t nodeRight = nodeLeft + ClientWidth();
     if (mainColumn >= 0 && columns.IsValidColumn(mainColumn)) {
         const TDataTreeColumn* column = columns.Items(mainColumn);
         bidi = column->BiDiMode();
@@ -55,12 +55,14 @@ bool TBaseDataTree::HandleDrawSelection()
     }
     if (FHeader->UseColumns() && columns.IsValidColumn(mainColumn)) {
         const TDataTreeColumn* column = columns.Items(mainColumn);
-        nodeLeft = column->Left() + FEffectiveOffsetX;
+        nodeLeft = std::int64_t{column->Left()} + FEffectiveOffsetX;
         nodeRight = nodeLeft + column->Width();
     }
+    const int left = plat::SaturateInt(nodeLeft);
+    const int right = plat::SaturateInt(nodeRight);
     const bool result = bidi == bdLeftToRight
-                            ? CollectSelectedNodesLTR(mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect)
-                            : CollectSelectedNodesRTL(mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect);
+                            ? CollectSelectedNodesLTR(mainColumn, left, right, alignment, oldRect, newRect)
+                            : CollectSelectedNodesRTL(mainColumn, left, right, alignment, oldRect, newRect);
     if (result) {
         PackSelection();
         if (FTempNodeCount > 0) {
@@ -92,14 +94,13 @@ bool TBaseDataTree::CollectSelectedNodesLTR(TColumnIndex mainColumn, int nodeLef
     }
     TDTOffsets offsets{};
     GetOffsets(run, offsets, ofsLabel, mainColumn);
-    const int labelOffset = offsets[ofsLabel];
     const std::int64_t bottomLimit = std::max(oldRect.Bottom, newRect.Bottom);
     std::int64_t currentTop = top;
-    int labelLeft = labelOffset;
+    std::int64_t labelLeft = offsets[ofsLabel];
     bool result = false;
     while (run != nullptr) {
         const std::int64_t currentBottom = currentTop + run->fNodeHeight;
-        int textLeft = nodeLeft + labelLeft;
+        std::int64_t textLeft = nodeLeft + labelLeft;
         bool inOld = false;
         bool inNew = false;
         if (simple) {
@@ -109,7 +110,7 @@ bool TBaseDataTree::CollectSelectedNodesLTR(TColumnIndex mainColumn, int nodeLef
             inNew = newRect.Top < currentBottom && currentTop < newRect.Bottom && textLeft < newRect.Right &&
                     (!FHeader->UseColumns() || newRect.Left < total);
         } else {
-            int currentRight = nodeRight;
+            std::int64_t currentRight = nodeRight;
             if (autoSpan && columns.IsValidColumn(mainColumn)) {
                 for (TColumnIndex next = columns.GetNextVisibleColumn(mainColumn);
                      next >= 0 && columns.Items(next)->BiDiMode() == bdLeftToRight && DoGetCellIsEmpty(run, next);
@@ -118,7 +119,7 @@ bool TBaseDataTree::CollectSelectedNodesLTR(TColumnIndex mainColumn, int nodeLef
                 }
             }
             if (textLeft < oldRect.Left || textLeft < newRect.Left || alignment != taLeftJustify) {
-                const int nodeWidth = DoGetNodeWidth(run, mainColumn);
+                const std::int64_t nodeWidth = DoGetNodeWidth(run, mainColumn);
                 if (nodeWidth < currentRight - textLeft) {
                     switch (alignment) {
                     case taLeftJustify:
@@ -156,7 +157,7 @@ bool TBaseDataTree::CollectSelectedNodesLTR(TColumnIndex mainColumn, int nodeLef
         if (next == nullptr) {
             break;
         }
-        labelLeft += GetLevelDifference(run, next) * FIndent;
+        labelLeft += std::int64_t{GetLevelDifference(run, next)} * FIndent;
         run = next;
         if (currentTop > bottomLimit) {
             break;
@@ -181,8 +182,9 @@ bool TBaseDataTree::CollectSelectedNodesRTL(TColumnIndex mainColumn, int nodeLef
     }
     const std::int64_t bottomLimit = std::max(oldRect.Bottom, newRect.Bottom);
     std::int64_t currentTop = top;
-    int level = static_cast<int>(GetNodeLevel(run)) + (FOptions->PaintOptions().Contains(toShowRoot) ? 1 : 0);
-    int textRightBase = nodeRight - (FMargin + level * FIndent);
+    const std::int64_t level =
+        std::int64_t{GetNodeLevel(run)} + (FOptions->PaintOptions().Contains(toShowRoot) ? 1 : 0);
+    std::int64_t textRightBase = nodeRight - (FMargin + level * FIndent);
     bool result = false;
     while (run != nullptr) {
         const std::int64_t currentBottom = currentTop + run->fNodeHeight;
@@ -192,16 +194,16 @@ bool TBaseDataTree::CollectSelectedNodesRTL(TColumnIndex mainColumn, int nodeLef
             inOld = oldRect.Top < currentBottom && currentTop < oldRect.Bottom;
             inNew = newRect.Top < currentBottom && currentTop < newRect.Bottom;
         } else {
-            int textRight = textRightBase;
+            std::int64_t textRight = textRightBase;
             if (FOptions->MiscOptions().Contains(toCheckSupport) && FCheckImages != nullptr &&
                 run->CheckType != ctNone) {
-                textRight -= FCheckImages->Width() + FImagesMargin;
+                textRight -= std::int64_t{FCheckImages->Width()} + FImagesMargin;
             }
             textRight -= GetImageSize(run, ikNormal, mainColumn, true).cx;
             if (FStateImages != nullptr || OnGetImageEx) {
                 textRight -= GetImageSize(run, ikState, mainColumn, true).cx;
             }
-            int currentLeft = nodeLeft;
+            std::int64_t currentLeft = nodeLeft;
             if (autoSpan && columns.IsValidColumn(mainColumn)) {
                 for (TColumnIndex previous = columns.GetPreviousVisibleColumn(mainColumn);
                      previous >= 0 && columns.Items(previous)->BiDiMode() != bdLeftToRight &&
@@ -212,7 +214,7 @@ bool TBaseDataTree::CollectSelectedNodesRTL(TColumnIndex mainColumn, int nodeLef
             }
             const bool bothReach = textRight <= oldRect.Right && textRight <= newRect.Right;
             if (!(bothReach && alignment == taRightJustify)) {
-                const int nodeWidth = DoGetNodeWidth(run, mainColumn);
+                const std::int64_t nodeWidth = DoGetNodeWidth(run, mainColumn);
                 if (nodeWidth < textRight - currentLeft) {
                     switch (alignment) {
                     case taRightJustify:
@@ -250,7 +252,7 @@ bool TBaseDataTree::CollectSelectedNodesRTL(TColumnIndex mainColumn, int nodeLef
         if (next == nullptr) {
             break;
         }
-        textRightBase -= GetLevelDifference(run, next) * FIndent;
+        textRightBase -= std::int64_t{GetLevelDifference(run, next)} * FIndent;
         run = next;
         if (currentTop > bottomLimit) {
             break;

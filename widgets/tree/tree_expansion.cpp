@@ -178,8 +178,8 @@ void TBaseDataTree::AnimateToggle(PDataNode node, std::int64_t delta, bool expan
     geometry.RowLeft = row.Left;
     geometry.RowRight = row.Right;
     geometry.RowTop = row.Top;
-    geometry.NodeHeight = static_cast<int>(node->fNodeHeight);
-    geometry.RowBottom = geometry.RowTop + geometry.NodeHeight;
+    geometry.NodeHeight = plat::SaturateInt(node->fNodeHeight);
+    geometry.RowBottom = plat::SaturateInt(std::int64_t{geometry.RowTop} + node->fNodeHeight);
     geometry.ClientHeight = ClientHeight();
     geometry.OffsetY = FOffsetY;
     geometry.Range = RangeY();
@@ -234,9 +234,9 @@ void TBaseDataTree::ScrollToggleBand(const TToggleAnimation& animation, const TT
     if (fillUncovered) {
         plat::TRect strip = area;
         if (up) {
-            strip.Top = std::max(strip.Top, strip.Bottom - amount);
+            strip.Top = plat::SaturateInt(std::max<std::int64_t>(strip.Top, std::int64_t{strip.Bottom} - amount));
         } else {
-            strip.Bottom = std::min(strip.Bottom, strip.Top + amount);
+            strip.Bottom = plat::SaturateInt(std::min<std::int64_t>(strip.Bottom, std::int64_t{strip.Top} + amount));
         }
         FillToggleStrip(strip);
     }
@@ -257,9 +257,11 @@ void TBaseDataTree::FillToggleStrip(const plat::TRect& strip)
     };
     if (FHeader->UseColumns()) {
         for (const TDataTreeColumn* column : FHeader->Columns().GetVisibleColumns()) {
-            const int left = column->AbsoluteLeft() - FEffectiveOffsetX;
-            const plat::TRect part = plat::Rect(std::max(left, strip.Left), strip.Top,
-                                                std::min(left + column->Width(), strip.Right), strip.Bottom);
+            const std::int64_t left = std::int64_t{column->AbsoluteLeft()} - FEffectiveOffsetX;
+            const std::int64_t right = left + column->Width();
+            const plat::TRect part = plat::Rect(plat::SaturateInt(std::max<std::int64_t>(left, strip.Left)), strip.Top,
+                                                plat::SaturateInt(std::min<std::int64_t>(right, strip.Right)),
+                                                strip.Bottom);
             if (!column->Options().Contains(coParentColor)) {
                 fill(part, column->Color());
             } else if (!clearBrush) {
@@ -294,15 +296,15 @@ void TBaseDataTree::ScrollAfterToggle(PDataNode node, bool expanded, std::int64_
         const bool room = rowTop - delta >= 0;
         const bool inside = rowTop + node->fNodeHeight <= clientHeight;
         if (!autoScroll || (fits && RangeY() >= clientHeight && room && inside)) {
-            SetOffsetY(static_cast<int>(FOffsetY - delta));
+            SetOffsetY(plat::SaturateInt(FOffsetY - delta));
         } else if (fits && inside) {
             const PDataNode first = GetFirstVisible(node, true, false);
-            SetOffsetY(static_cast<int>(FOffsetY - (first != nullptr ? GetNodeTop(first) + FOffsetY : 0)));
+            SetOffsetY(plat::SaturateInt(FOffsetY - (first != nullptr ? GetNodeTop(first) + FOffsetY : 0)));
         } else {
             SetBottomNode(node);
         }
     } else if (childrenAbove) {
-        SetOffsetY(static_cast<int>(FOffsetY - delta));
+        SetOffsetY(plat::SaturateInt(FOffsetY - delta));
     }
     Invalidate();
 }

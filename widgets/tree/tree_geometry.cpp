@@ -10,8 +10,21 @@
 #include "widgets/tree/try_finally.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qel {
+
+namespace {
+
+// value * percent / 100, rounded as MulDiv rounds (halves away from zero).
+std::int64_t PercentOf(std::int64_t value, int percent)
+{
+    const std::int64_t product = value * percent;
+    const std::int64_t magnitude = (std::llabs(product) + 50) / 100;
+    return product < 0 ? -magnitude : magnitude;
+}
+
+} // namespace
 
 // ---- offsets ----
 
@@ -22,52 +35,56 @@ void TBaseDataTree::GetOffsets(PDataNode node, TDTOffsets& offsets, TDTElement e
         column = mainColumn;
     }
     const bool isMain = column == mainColumn;
+    // The sums run in 64 bits; each offset keeps the nearest 32-bit value.
+    std::int64_t at = FMargin;
     offsets[ofsMargin] = FMargin;
     if (element == ofsMargin) {
         return;
     }
     offsets[ofsToggleButton] = FMargin;
-    offsets[ofsCheckBox] = FMargin;
     if (isMain) {
         const TDTPaintOptions paint = FOptions->PaintOptions();
-        int level = paint.Contains(toFixedIndent) ? 1 : static_cast<int>(GetNodeLevel(node));
+        std::int64_t level = paint.Contains(toFixedIndent) ? 1 : GetNodeLevel(node);
         if (paint.Contains(toShowRoot)) {
             ++level;
         }
-        const int w = ButtonWidth();
-        offsets[ofsToggleButton] = FMargin + level * FIndent - (FIndent - w) / 2 - w + 1;
-        offsets[ofsCheckBox] = FMargin + level * FIndent;
+        const std::int64_t w = ButtonWidth();
+        at += level * FIndent;
+        offsets[ofsToggleButton] = plat::SaturateInt(at - (FIndent - w) / 2 - w + 1);
     }
+    offsets[ofsCheckBox] = plat::SaturateInt(at);
     if (element <= ofsToggleButton) {
         return;
     }
     if (FOptions->MiscOptions().Contains(toCheckSupport) && FCheckImages != nullptr && node->CheckType != ctNone &&
         isMain) {
-        offsets[ofsCheckBox] += FImagesMargin;
-        offsets[ofsStateImage] = offsets[ofsCheckBox] + FCheckImages->Width() + FImagesMargin;
-    } else {
-        offsets[ofsStateImage] = offsets[ofsCheckBox];
+        at += FImagesMargin;
+        offsets[ofsCheckBox] = plat::SaturateInt(at);
+        at += std::int64_t{FCheckImages->Width()} + FImagesMargin;
     }
+    offsets[ofsStateImage] = plat::SaturateInt(at);
     if (element <= ofsStateImage) {
         return;
     }
-    offsets[ofsImage] = offsets[ofsStateImage] + GetImageSize(node, ikState, column, true).cx;
+    at += GetImageSize(node, ikState, column, true).cx;
+    offsets[ofsImage] = plat::SaturateInt(at);
     if (element == ofsImage) {
         return;
     }
-    offsets[ofsLabel] = offsets[ofsImage] + GetImageSize(node, ikNormal, column, true).cx;
-    offsets[ofsText] = offsets[ofsLabel] + FTextMargin - 1;
+    at += GetImageSize(node, ikNormal, column, true).cx;
+    offsets[ofsLabel] = plat::SaturateInt(at);
+    at += std::int64_t{FTextMargin} - 1;
+    offsets[ofsText] = plat::SaturateInt(at);
     if (element <= ofsText) {
         return;
     }
-    offsets[ofsRightOfText] =
-        offsets[ofsText] + DoGetNodeWidth(node, column, nullptr) + DoGetNodeExtraWidth(node, column, nullptr);
+    at += std::int64_t{DoGetNodeWidth(node, column, nullptr)} + DoGetNodeExtraWidth(node, column, nullptr);
+    offsets[ofsRightOfText] = plat::SaturateInt(at);
     if (element == ofsRightOfText) {
         return;
     }
     offsets[ofsEndOfClientArea] =
-        static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(FRangeX, ClientWidth()), INT32_MAX)) -
-        FTextMargin;
+        plat::SaturateInt(std::max<std::int64_t>(FRangeX, ClientWidth()) - FTextMargin);
 }
 
 int TBaseDataTree::GetOffset(TDTElement element, PDataNode node)
@@ -134,9 +151,12 @@ plat::TSize TBaseDataTree::GetImageSize(PDataNode node, TDTImageKind kind, TColu
 int TBaseDataTree::DetermineVAlign(PDataNode node, const TDTImageInfo& normal, const TDTImageInfo& state,
                                    int& buttonY) const
 {
-    const int height = static_cast<int>(std::min<std::int64_t>(node->fNodeHeight, INT32_MAX));
+    // In 64 bits: heights and the centre line of a tall row may pass the
+    // 32-bit limits, the results keep the nearest 32-bit value.
+    const std::int64_t height = node->fNodeHeight;
     const int align = node->Align;
-    int vAlign = 0;
+    const std::int64_t b = ButtonHeight();
+    std::int64_t vAlign = 0;
     switch (FNodeAlignment) {
     case naFromBottom:
         vAlign = height - align;
@@ -146,19 +166,18 @@ int TBaseDataTree::DetermineVAlign(PDataNode node, const TDTImageInfo& normal, c
         break;
     case naProportional:
         if ((normal.Index >= 0 && normal.Images != nullptr) || (state.Index >= 0 && state.Images != nullptr)) {
-            const int imageHeight = normal.Index >= 0 && normal.Images != nullptr ? normal.Images->Height()
-                                                                                   : state.Images->Height();
-            vAlign = plat::MulDiv(height - imageHeight, align, 100) + imageHeight / 2;
+            const std::int64_t imageHeight = normal.Index >= 0 && normal.Images != nullptr ? normal.Images->Height()
+                                                                                           : state.Images->Height();
+            vAlign = PercentOf(height - imageHeight, align) + imageHeight / 2;
         } else if (FOptions->PaintOptions().Contains(toShowButtons)) {
-            vAlign = plat::MulDiv(height - ButtonHeight(), align, 100) + ButtonHeight() / 2;
+            vAlign = PercentOf(height - b, align) + b / 2;
         } else {
-            vAlign = plat::MulDiv(height, align, 100);
+            vAlign = PercentOf(height, align);
         }
         break;
     }
-    const int b = ButtonHeight();
-    buttonY = vAlign - b / 2 - (b & 1);
-    return vAlign;
+    buttonY = plat::SaturateInt(vAlign - b / 2 - (b & 1));
+    return plat::SaturateInt(vAlign);
 }
 
 // ---- rectangles ----
@@ -174,19 +193,22 @@ plat::TRect TBaseDataTree::GetDisplayRect(PDataNode node, TColumnIndex column, b
     if (!GetEffectivelyVisible(node) || !GetVisiblePath(node)) {
         return plat::TRect{};
     }
-    const std::int64_t top = GetNodeTop(node);
-    const std::int64_t height = GetNodeHeight(node);
-    const int width = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(FRangeX, ClientWidth()), INT32_MAX));
-    plat::TRect r = plat::Rect(0, plat::SaturateInt(top), width, plat::SaturateInt(top + height));
+    // Client coordinates of rows far off the view keep the nearest 32-bit value.
+    const std::int64_t top = GetNodeTop(node) + FOffsetY;
+    const std::int64_t bottom = top + GetNodeHeight(node);
     const TDataTreeColumns& columns = FHeader->Columns();
     const bool inColumn = column >= 0 && columns.IsValidColumn(column);
+    std::int64_t left = -std::int64_t{FEffectiveOffsetX};
+    std::int64_t right = left + std::max<std::int64_t>(FRangeX, ClientWidth());
     if (inColumn) {
-        columns.GetColumnBounds(column, r.Left, r.Right);
-        --r.Right;
-        r = plat::OffsetRect(r, 0, FOffsetY);
-    } else {
-        r = plat::OffsetRect(r, -FEffectiveOffsetX, FOffsetY);
+        int columnLeft = 0;
+        int columnRight = 0;
+        columns.GetColumnBounds(column, columnLeft, columnRight);
+        left = columnLeft;
+        right = std::int64_t{columnRight} - 1;
     }
+    plat::TRect r = plat::Rect(plat::SaturateInt(left), plat::SaturateInt(top), plat::SaturateInt(right),
+                               plat::SaturateInt(bottom));
     if (!textOnly) {
         return r;
     }
@@ -195,18 +217,20 @@ plat::TRect TBaseDataTree::GetDisplayRect(PDataNode node, TColumnIndex column, b
     TDTOffsets offsets{};
     GetOffsets(node, offsets, ofsLabel, inColumn ? column : NoColumn);
     if (rightToLeft) {
-        r.Right -= offsets[ofsLabel];
+        r.Right = plat::SaturateInt(std::int64_t{r.Right} - offsets[ofsLabel]);
         alignment = MirroredAlignment(alignment);
     } else {
-        r.Left += offsets[ofsLabel];
+        r.Left = plat::SaturateInt(std::int64_t{r.Left} + offsets[ofsLabel]);
     }
-    const int textWidth = DoGetNodeWidth(node, inColumn ? column : NoColumn, nullptr);
-    const int cellHeight = static_cast<int>(r.Height());
+    const std::int64_t textWidth = DoGetNodeWidth(node, inColumn ? column : NoColumn, nullptr);
+    const std::int64_t cellHeight = r.Height();
     if (applyCellContentMargin) {
         // The application's content margins shrink the rectangle.
         const plat::TRect cell = r;
         DoBeforeCellPaint(Canvas(), node, inColumn ? column : NoColumn, cpmGetContentMargin, cell, r);
     }
+    std::int64_t textLeft = r.Left;
+    std::int64_t textRight = r.Right;
     if (unclipped) {
         if (r.Width() < textWidth - 1) {
             alignment = rightToLeft ? taRightJustify : taLeftJustify;
@@ -214,37 +238,39 @@ plat::TRect TBaseDataTree::GetDisplayRect(PDataNode node, TColumnIndex column, b
         plat::TBitmap measure(1, 1);
         measure.Canvas()->Font()->Assign(Font());
         const int fontHeight = measure.Canvas()->Handle()->GetTextMetrics().Height;
-        const int grow = std::min(fontHeight, cellHeight) - static_cast<int>(r.Height());
+        const std::int64_t grow = std::min<std::int64_t>(fontHeight, cellHeight) - r.Height();
         if (grow > 0) {
-            r.Top -= (grow + 1) / 2;
-            r.Bottom += (grow + 1) / 2;
+            r.Top = plat::SaturateInt(std::int64_t{r.Top} - (grow + 1) / 2);
+            r.Bottom = plat::SaturateInt(std::int64_t{r.Bottom} + (grow + 1) / 2);
         }
         switch (alignment) {
         case taRightJustify:
-            r.Left = r.Right - textWidth;
+            textLeft = textRight - textWidth;
             break;
         case taCenter:
-            r.Left = (r.Left + r.Right - textWidth) / 2;
-            r.Right = r.Left + textWidth;
+            textLeft = (textLeft + textRight - textWidth) / 2;
+            textRight = textLeft + textWidth;
             break;
         default:
-            r.Right = r.Left + textWidth - 1;
+            textRight = textLeft + textWidth - 1;
             break;
         }
     } else if (r.Width() > textWidth) {
         switch (alignment) {
         case taRightJustify:
-            r.Left = r.Right - textWidth;
+            textLeft = textRight - textWidth;
             break;
         case taCenter:
-            r.Left = (r.Left + r.Right - textWidth) / 2;
-            r.Right = r.Left + textWidth;
+            textLeft = (textLeft + textRight - textWidth) / 2;
+            textRight = textLeft + textWidth;
             break;
         default:
-            r.Right = r.Left + textWidth;
+            textRight = textLeft + textWidth;
             break;
         }
     }
+    r.Left = plat::SaturateInt(textLeft);
+    r.Right = plat::SaturateInt(textRight);
     return r;
 }
 
@@ -275,7 +301,7 @@ void TBaseDataTree::DetermineHitPositionLTR(THitInfo& hitInfo, int offset, int r
     const TDTPaintOptions paint = FOptions->PaintOptions();
     if (isMain && offset < offsets[ofsCheckBox]) {
         if (paint.Contains(toShowButtons) && node->States.Contains(vsHasChildren)) {
-            if (offset >= offsets[ofsCheckBox] - FIndent) {
+            if (offset >= std::int64_t{offsets[ofsCheckBox]} - FIndent) {
                 hitInfo.HitPositions.Include(hiOnItemButton);
             }
             if (offset > offsets[ofsToggleButton]) {
@@ -305,8 +331,8 @@ void TBaseDataTree::DetermineHitPositionLTR(THitInfo& hitInfo, int offset, int r
         hitInfo.HitPositions.Include(hiOnNormalIcon);
         return;
     }
-    const int textWidth = offsets[ofsRightOfText] - offsets[ofsText];
-    if (textWidth > right - offsets[ofsLabel]) {
+    const std::int64_t textWidth = std::int64_t{offsets[ofsRightOfText]} - offsets[ofsText];
+    if (textWidth > std::int64_t{right} - offsets[ofsLabel]) {
         hitInfo.HitPositions.Include(hiOnItemLabel);
         return;
     }
@@ -315,7 +341,7 @@ void TBaseDataTree::DetermineHitPositionLTR(THitInfo& hitInfo, int offset, int r
         hitInfo.HitPositions.Include(offset < right - textWidth ? hiOnItemLeft : hiOnItemLabel);
         break;
     case taCenter: {
-        const int x = (offsets[ofsLabel] + right - textWidth) / 2;
+        const std::int64_t x = (std::int64_t{offsets[ofsLabel]} + right - textWidth) / 2;
         hitInfo.HitPositions.Include(offset < x ? hiOnItemLeft : offset < x + textWidth ? hiOnItemLabel : hiOnItemRight);
         break;
     }
@@ -325,9 +351,10 @@ void TBaseDataTree::DetermineHitPositionLTR(THitInfo& hitInfo, int offset, int r
     }
 }
 
-void TBaseDataTree::DetermineHitPositionRTL(THitInfo& hitInfo, int offset, int right, TAlignment alignment)
+void TBaseDataTree::DetermineHitPositionRTL(THitInfo& hitInfo, int offset, int cellWidth, TAlignment alignment)
 {
     PDataNode node = hitInfo.HitNode;
+    std::int64_t right = cellWidth; // walks leftwards over the row's elements
     const bool isMain = hitInfo.HitColumn < 0 || hitInfo.HitColumn == HeaderMainColumn();
     const TDTPaintOptions paint = FOptions->PaintOptions();
     if (isMain) {
@@ -362,7 +389,7 @@ void TBaseDataTree::DetermineHitPositionRTL(THitInfo& hitInfo, int offset, int r
     right -= FMargin;
     if (isMain && FOptions->MiscOptions().Contains(toCheckSupport) && FCheckImages != nullptr &&
         node->CheckType != ctNone) {
-        right -= FCheckImages->Width() + FImagesMargin;
+        right -= std::int64_t{FCheckImages->Width()} + FImagesMargin;
     }
     if (isMain && offset > right) {
         hitInfo.HitPositions = THitPositions{hiOnItem};
@@ -381,7 +408,7 @@ void TBaseDataTree::DetermineHitPositionRTL(THitInfo& hitInfo, int offset, int r
         hitInfo.HitPositions.Include(hiOnNormalIcon);
         return;
     }
-    const int textWidth = DoGetNodeWidth(node, hitInfo.HitColumn, nullptr);
+    const std::int64_t textWidth = DoGetNodeWidth(node, hitInfo.HitColumn, nullptr);
     if (textWidth > right) {
         hitInfo.HitPositions.Include(hiOnItemLabel);
         return;
@@ -391,7 +418,7 @@ void TBaseDataTree::DetermineHitPositionRTL(THitInfo& hitInfo, int offset, int r
         hitInfo.HitPositions.Include(offset < right - textWidth ? hiOnItemLeft : hiOnItemLabel);
         break;
     case taCenter: {
-        const int x = (right - textWidth) / 2;
+        const std::int64_t x = (right - textWidth) / 2;
         hitInfo.HitPositions.Include(offset < x ? hiOnItemLeft : offset < x + textWidth ? hiOnItemLabel : hiOnItemRight);
         break;
     }
@@ -416,7 +443,7 @@ TDropMode TBaseDataTree::DetermineDropMode(plat::TPoint point, THitInfo& hitInfo
     if (imageHit || labelHit || !FOptions->PaintOptions().Contains(toShowDropmark)) {
         return dmOnNode;
     }
-    return (nodeRect.Top + nodeRect.Bottom) / 2 > point.Y ? dmAbove : dmBelow;
+    return (std::int64_t{nodeRect.Top} + nodeRect.Bottom) / 2 > point.Y ? dmAbove : dmBelow;
 }
 
 // ---- scaling ----
@@ -457,9 +484,10 @@ void TBaseDataTree::AutoScale()
     }
     plat::TBitmap measure(1, 1);
     measure.Canvas()->Font()->Assign(Font());
-    int height = measure.Canvas()->TextHeight("Tg") + FTextMargin;
+    int height = plat::SaturateInt(std::int64_t{measure.Canvas()->TextHeight("Tg")} + FTextMargin);
     if (FImages != nullptr) {
-        const int images = FImages->Height() + (FImagesMargin > 1 ? FImagesMargin / 2 : FImagesMargin);
+        const int images = plat::SaturateInt(std::int64_t{FImages->Height()} +
+                                             (FImagesMargin > 1 ? FImagesMargin / 2 : FImagesMargin));
         height = std::max(height, images);
     }
     if (height != FDefaultNodeHeight) {

@@ -222,13 +222,13 @@ bool TBaseDataTree::HandleNavigationKey(std::uint16_t key, plat::TShiftState shi
     case plat::VK_NEXT: {
         const bool up = key == plat::VK_PRIOR;
         if (hasCtrl && hasShift) {
-            SetOffsetX(FOffsetX + (up ? clientWidth : -clientWidth));
+            SetOffsetX(plat::SaturateInt(std::int64_t{FOffsetX} + (up ? clientWidth : -clientWidth)));
         } else if (hasShift && hasAlt) {
             TColumnIndex column = FFocusedColumn;
             if (column < 0) {
                 column = columns.GetFirstVisibleColumn();
             } else {
-                int width = columns.GetVisibleFixedWidth();
+                std::int64_t width = columns.GetVisibleFixedWidth();
                 for (;;) {
                     const TColumnIndex next =
                         up ? columns.GetPreviousVisibleColumn(column) : columns.GetNextVisibleColumn(column);
@@ -246,7 +246,7 @@ bool TBaseDataTree::HandleNavigationKey(std::uint16_t key, plat::TShiftState shi
                 SetFocusedColumn(column);
             }
         } else if (hasCtrl) {
-            SetOffsetY(FOffsetY + (up ? clientHeight : -clientHeight));
+            SetOffsetY(plat::SaturateInt(std::int64_t{FOffsetY} + (up ? clientHeight : -clientHeight)));
         } else {
             PDataNode node = FFocusedNode;
             if (node == nullptr) {
@@ -366,8 +366,8 @@ bool TBaseDataTree::HandleNavigationKey(std::uint16_t key, plat::TShiftState shi
             }
         }
         if (scroll) {
-            const int step = dir * columns.GetScrollWidth();
-            SetOffsetX(FOffsetX + (left ? step : -step));
+            const std::int64_t step = std::int64_t{dir} * columns.GetScrollWidth();
+            SetOffsetX(plat::SaturateInt(FOffsetX + (left ? step : -step)));
         }
         break;
     }
@@ -375,7 +375,8 @@ bool TBaseDataTree::HandleNavigationKey(std::uint16_t key, plat::TShiftState shi
     case plat::VK_DOWN: {
         const bool up = key == plat::VK_UP;
         if (hasCtrl) {
-            SetOffsetY(FOffsetY + (up ? FDefaultNodeHeight : -FDefaultNodeHeight));
+            const std::int64_t step = FDefaultNodeHeight;
+            SetOffsetY(plat::SaturateInt(FOffsetY + (up ? step : -step)));
             break;
         }
         PDataNode target = FFocusedNode != nullptr ? (up ? GetPreviousVisible(FFocusedNode) : GetNextVisible(FFocusedNode))
@@ -479,16 +480,14 @@ void TBaseDataTree::HandleOtherKey(std::uint16_t key, plat::TShiftState shift)
     case plat::VK_APPS:
         if (FFocusedNode != nullptr) {
             plat::TRect r = GetDisplayRect(FFocusedNode, FFocusedColumn, true);
-            int width = static_cast<int>(r.Width());
-            const int nodeWidth = DoGetNodeWidth(FFocusedNode, FFocusedColumn);
-            width = std::min(width, nodeWidth);
+            std::int64_t width = std::min<std::int64_t>(r.Width(), DoGetNodeWidth(FFocusedNode, FFocusedColumn));
             if (FHeader->UseColumns() && FHeader->Columns().IsValidColumn(FFocusedColumn)) {
-                width = std::min(width, FHeader->Columns().Items(FFocusedColumn)->Width());
+                width = std::min<std::int64_t>(width, FHeader->Columns().Items(FFocusedColumn)->Width());
             } else {
-                width = std::min(width, ClientWidth());
+                width = std::min<std::int64_t>(width, ClientWidth());
             }
-            const plat::TPoint p =
-                plat::Point(r.Left + width / 2, static_cast<int>((r.Top + r.Bottom) / 2));
+            const plat::TPoint p = plat::Point(plat::SaturateInt(r.Left + width / 2),
+                                               plat::SaturateInt((std::int64_t{r.Top} + r.Bottom) / 2));
             DoPopupMenu(FFocusedNode, FFocusedColumn, p);
         } else {
             DoPopupMenu(nullptr, FFocusedColumn, plat::Point(-1, -1));

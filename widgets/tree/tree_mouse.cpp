@@ -63,18 +63,21 @@ void TBaseDataTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& hitI
         hitInfo.HitPositions.Include(hiBelow);
     }
     const TDataTreeColumns& columns = FHeader->Columns();
+    // Tree coordinates in 64 bits; HitPoint keeps the nearest 32-bit point.
+    std::int64_t treeX = x;
+    std::int64_t treeY = y;
     if (relative) {
         if (x >= (FHeader->UseColumns() ? columns.GetVisibleFixedWidth() : 0)) {
-            x += FEffectiveOffsetX;
+            treeX += FEffectiveOffsetX;
         }
-        y -= FOffsetY;
+        treeY -= FOffsetY;
     }
-    hitInfo.HitPoint = plat::Point(x, y);
+    hitInfo.HitPoint = plat::Point(plat::SaturateInt(treeX), plat::SaturateInt(treeY));
     if (!hitInfo.HitPositions.Empty()) {
         return;
     }
     int nodeTop = 0;
-    PDataNode node = GetNodeAt(x, y, false, nodeTop);
+    PDataNode node = GetNodeAt(x, y, relative, nodeTop);
     if (node == nullptr) {
         hitInfo.HitPositions.Include(hiNowhere);
         return;
@@ -84,12 +87,20 @@ void TBaseDataTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& hitI
     }
     hitInfo.HitNode = node;
     TColumnIndex column = NoColumn;
-    int left = 0;
-    int right = 0;
+    std::int64_t pointX = treeX; // in the coordinates of left and right
+    std::int64_t left = 0;
+    std::int64_t right = 0;
     TAlignment alignment = FAlignment;
     TBiDiMode bidi = BiDiMode();
     if (FHeader->UseColumns()) {
-        column = columns.GetColumnAndBounds(plat::Point(x, 0), left, right, false);
+        // Looked up at the given point, so that no saturated coordinate
+        // moves it; the bounds come in the same coordinates.
+        int columnLeft = 0;
+        int columnRight = 0;
+        column = columns.GetColumnAndBounds(plat::Point(x, 0), columnLeft, columnRight, relative);
+        pointX = x;
+        left = columnLeft;
+        right = columnRight;
         if (FOptions->AutoOptions().Contains(toAutoSpanColumns)) {
             // An empty cell belongs to the text of a column to its left;
             // with none left of it the point is in no column.
@@ -113,7 +124,7 @@ void TBaseDataTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& hitI
             bidi = columns.Items(column)->BiDiMode();
         }
     } else {
-        right = static_cast<int>(std::max<std::int64_t>(ClientWidth(), FRangeX));
+        right = std::max<std::int64_t>(ClientWidth(), FRangeX);
     }
     hitInfo.HitColumn = column;
     if (column == InvalidColumn) {
@@ -122,17 +133,16 @@ void TBaseDataTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& hitI
     }
     hitInfo.HitPositions.Include(hiOnItem);
     if (FOptions->MiscOptions().Contains(toNodeHeightResize)) {
-        const plat::TRect r = GetDisplayRect(node, column, false);
-        const int top = static_cast<int>(r.Top) - FOffsetY;
-        const int bottom = static_cast<int>(r.Bottom) - FOffsetY;
-        if (y <= top + 1) {
+        const std::int64_t top = GetNodeTop(node);
+        const std::int64_t bottom = top + GetNodeHeight(node);
+        if (treeY <= top + 1) {
             hitInfo.HitPositions.Include(hiUpperSplitter);
-        } else if (y >= bottom - 3) {
+        } else if (treeY >= bottom - 3) {
             hitInfo.HitPositions.Include(hiLowerSplitter);
         }
     }
-    const int offset = x - left;
-    const int width = right - left;
+    const int offset = plat::SaturateInt(pointX - left);
+    const int width = plat::SaturateInt(right - left);
     if (bidi == bdLeftToRight) {
         DetermineHitPositionLTR(hitInfo, offset, width, alignment);
     } else {
@@ -451,8 +461,9 @@ void TBaseDataTree::HandleMouseDown(plat::TMessage& message, THitInfo& hitInfo)
         SetMouseCapture(true);
         DoStateChange({tsDrawSelPending});
         FDrawSelShiftState = shift;
-        FNewSelRect = plat::Rect(point.X + FEffectiveOffsetX, point.Y - FOffsetY, point.X + FEffectiveOffsetX,
-                                 point.Y - FOffsetY);
+        const int x = plat::SaturateInt(std::int64_t{point.X} + FEffectiveOffsetX);
+        const int y = plat::SaturateInt(std::int64_t{point.Y} - FOffsetY);
+        FNewSelRect = plat::Rect(x, y, x, y);
         FLastSelRect = plat::TRect{};
     }
     const bool wasSelected = SelectedCount() > 0;
@@ -678,7 +689,8 @@ void TBaseDataTree::WMMouseMove(plat::TMessage& message)
         plat::TPoint p = plat::Point(x, y);
         if (FHeightTrackNode != nullptr &&
             DoNodeHeightTracking(FHeightTrackNode, FHeightTrackColumn, shift, FHeightTrackPoint, p)) {
-            const int height = std::max((y > FHeightTrackPoint.Y ? y : FHeightTrackPoint.Y + 1) - FHeightTrackPoint.Y, 1);
+            const std::int64_t top = FHeightTrackPoint.Y;
+            const std::int64_t height = std::max<std::int64_t>((y > top ? y : top + 1) - top, 1);
             SetNodeHeight(FHeightTrackNode, height);
             plat::UpdateWindow(Handle());
         }

@@ -339,7 +339,7 @@ void TBaseDataTree::PaintTreeLines(const TDTPaintInfo& paintInfo, int indentSize
     const bool rtl = paintInfo.BidiMode != bdLeftToRight;
     plat::TCanvas& canvas = *paintInfo.Canvas;
     PDataNode node = paintInfo.Node;
-    const int nodeHeight = static_cast<int>(std::min<std::int64_t>(node->fNodeHeight, INT32_MAX));
+    const int nodeHeight = plat::SaturateInt(node->fNodeHeight);
     TLineImage image(lineImage.begin(), lineImage.begin() + std::min<std::size_t>(lineImage.size(),
                                                                                    static_cast<std::size_t>(std::max(indentSize, 0))));
     int height = nodeHeight;
@@ -348,7 +348,7 @@ void TBaseDataTree::PaintTreeLines(const TDTPaintInfo& paintInfo, int indentSize
             return;
         }
         canvas.Font()->SetColor(FColors->GridLineColor());
-        height = nodeHeight - 1;
+        height = plat::SaturateInt(nodeHeight - std::int64_t{1});
         TLineImage bands(image.size(), ltNone);
         const bool open = node->States.Contains(vsExpanded) && node->FirstChild != nullptr &&
                           !node->States.Contains(vsAllChildrenHidden);
@@ -380,12 +380,13 @@ void TBaseDataTree::PaintTreeLines(const TDTPaintInfo& paintInfo, int indentSize
     } else {
         canvas.Font()->SetColor(FColors->TreeLineColor());
     }
-    const int step = rtl ? -FIndent : FIndent;
-    int x = rtl ? paintInfo.CellRect.Right - FIndent - paintInfo.Offsets[ofsMargin]
-                : paintInfo.CellRect.Left + paintInfo.Offsets[ofsMargin];
+    // In 64 bits: the steps may run past the 32-bit limits.
+    const std::int64_t step = rtl ? -std::int64_t{FIndent} : FIndent;
+    std::int64_t x = rtl ? std::int64_t{paintInfo.CellRect.Right} - FIndent - paintInfo.Offsets[ofsMargin]
+                         : std::int64_t{paintInfo.CellRect.Left} + paintInfo.Offsets[ofsMargin];
     const int levelShift = FOptions->PaintOptions().Contains(toShowRoot) ? 0 : 1;
     for (std::size_t i = 0; i < image.size(); ++i) {
-        int posX = x;
+        int posX = plat::SaturateInt(x);
         DoBeforeDrawLineImage(node, static_cast<int>(i) + levelShift, posX);
         DrawLineImage(paintInfo, posX, paintInfo.CellRect.Top, height, paintInfo.VAlign - 1, image[i], rtl);
         x += step;
@@ -395,35 +396,39 @@ void TBaseDataTree::PaintTreeLines(const TDTPaintInfo& paintInfo, int indentSize
 void TBaseDataTree::DrawLineImage(const TDTPaintInfo& paintInfo, int x, int y, int h, int vAlign, TDTLineType style,
                                   bool reverse)
 {
-    const int half = FIndent / 2;
-    const int rightEnd = reverse ? x : x + FIndent - 1;
-    const int middle = x + half;
-    const auto across = [&] { DrawDottedHLine(paintInfo, middle, rightEnd, y + vAlign); };
+    // Positions past the 32-bit limits keep the nearest 32-bit value.
+    const auto at = [](int from, std::int64_t distance) { return plat::SaturateInt(from + distance); };
+    const int rightEnd = reverse ? x : at(x, std::int64_t{FIndent} - 1);
+    const int middle = at(x, FIndent / 2);
+    const int centre = at(y, vAlign);
+    const int bottom = at(y, h);
+    const int edge = reverse ? at(x, FIndent) : x;
+    const auto across = [&] { DrawDottedHLine(paintInfo, middle, rightEnd, centre); };
     switch (style) {
     case ltBottomRight:
-        DrawDottedVLine(paintInfo, y + vAlign, y + h, middle);
+        DrawDottedVLine(paintInfo, centre, bottom, middle);
         across();
         break;
     case ltTopDown:
-        DrawDottedVLine(paintInfo, y, y + h, middle);
+        DrawDottedVLine(paintInfo, y, bottom, middle);
         break;
     case ltTopDownRight:
-        DrawDottedVLine(paintInfo, y, y + h, middle);
+        DrawDottedVLine(paintInfo, y, bottom, middle);
         across();
         break;
     case ltRight:
         across();
         break;
     case ltTopRight:
-        DrawDottedVLine(paintInfo, y, y + vAlign, middle);
+        DrawDottedVLine(paintInfo, y, centre, middle);
         across();
         break;
     case ltLeft:
-        DrawDottedVLine(paintInfo, y, y + h, reverse ? x + FIndent : x);
+        DrawDottedVLine(paintInfo, y, bottom, edge);
         break;
     case ltLeftBottom:
-        DrawDottedVLine(paintInfo, y, y + h, reverse ? x + FIndent : x);
-        DrawDottedHLine(paintInfo, x, x + FIndent, y + h);
+        DrawDottedVLine(paintInfo, y, bottom, edge);
+        DrawDottedHLine(paintInfo, x, at(x, FIndent), bottom);
         break;
     case ltNone:
         break;
@@ -431,6 +436,12 @@ void TBaseDataTree::DrawLineImage(const TDTPaintInfo& paintInfo, int x, int y, i
 }
 
 namespace {
+
+// The exclusive end of a one-pixel line at position.
+int OnePast(int position)
+{
+    return plat::SaturateInt(position + std::int64_t{1});
+}
 
 // Fills r with the tree-line brush: 0 bits in the canvas font's colour, 1
 // bits in the background.
@@ -459,7 +470,7 @@ void TBaseDataTree::DrawDottedHLine(const TDTPaintInfo& paintInfo, int left, int
         PrepareBitmaps(false, true);
     }
     FillWithLineBrush(paintInfo, FRowOrigin, FDottedBrushTreeLines, FColors->BackGroundColor(),
-                      plat::Rect(std::min(left, right), top, std::max(left, right) + 1, top + 1));
+                      plat::Rect(std::min(left, right), top, OnePast(std::max(left, right)), OnePast(top)));
 }
 
 void TBaseDataTree::DrawDottedVLine(const TDTPaintInfo& paintInfo, int top, int bottom, int left)
@@ -468,7 +479,7 @@ void TBaseDataTree::DrawDottedVLine(const TDTPaintInfo& paintInfo, int top, int 
         PrepareBitmaps(false, true);
     }
     FillWithLineBrush(paintInfo, FRowOrigin, FDottedBrushTreeLines, FColors->BackGroundColor(),
-                      plat::Rect(left, std::min(top, bottom), left + 1, std::max(top, bottom) + 1));
+                      plat::Rect(left, std::min(top, bottom), OnePast(left), OnePast(std::max(top, bottom))));
 }
 
 // ---- button, check and images ----
@@ -487,8 +498,9 @@ void TBaseDataTree::PaintNodeButton(plat::TCanvas& canvas, PDataNode node, TColu
     } else {
         bitmap = hot ? (selected ? FSelectedHotPlusBM.get() : FHotPlusBM.get()) : FPlusBM.get();
     }
-    const int x = bidiMode != bdLeftToRight ? r.Right - buttonX - bitmap->Width() : r.Left + buttonX;
-    canvas.Draw(x, r.Top + buttonY, bitmap);
+    const std::int64_t x = bidiMode != bdLeftToRight ? std::int64_t{r.Right} - buttonX - bitmap->Width()
+                                                     : std::int64_t{r.Left} + buttonX;
+    canvas.Draw(plat::SaturateInt(x), plat::SaturateInt(std::int64_t{r.Top} + buttonY), bitmap);
 }
 
 void TBaseDataTree::PaintCheckImage(plat::TCanvas& canvas, const TDTImageInfo& imageInfo, bool selected)

@@ -26,21 +26,23 @@ namespace qel {
 void TDTPaintInfo::AdjustImageCoordinates()
 {
     ContentRect = CellRect;
+    // Positions far off the cell keep the nearest 32-bit value.
+    const auto from = [](int edge, std::int64_t distance) { return plat::SaturateInt(edge + distance); };
     if (BidiMode == bdLeftToRight) {
-        ContentRect.Left = CellRect.Left + Offsets[ofsLabel];
-        ImageInfo[iiNormal].XPos = CellRect.Left + Offsets[ofsImage];
-        ImageInfo[iiState].XPos = CellRect.Left + Offsets[ofsStateImage];
-        ImageInfo[iiCheck].XPos = CellRect.Left + Offsets[ofsCheckBox];
+        ContentRect.Left = from(CellRect.Left, Offsets[ofsLabel]);
+        ImageInfo[iiNormal].XPos = from(CellRect.Left, Offsets[ofsImage]);
+        ImageInfo[iiState].XPos = from(CellRect.Left, Offsets[ofsStateImage]);
+        ImageInfo[iiCheck].XPos = from(CellRect.Left, Offsets[ofsCheckBox]);
     } else {
-        ContentRect.Right = CellRect.Right - Offsets[ofsLabel];
-        ImageInfo[iiNormal].XPos = CellRect.Right - Offsets[ofsLabel];
-        ImageInfo[iiState].XPos = CellRect.Right - Offsets[ofsImage];
-        ImageInfo[iiCheck].XPos = CellRect.Right - Offsets[ofsStateImage];
+        ContentRect.Right = from(CellRect.Right, -std::int64_t{Offsets[ofsLabel]});
+        ImageInfo[iiNormal].XPos = from(CellRect.Right, -std::int64_t{Offsets[ofsLabel]});
+        ImageInfo[iiState].XPos = from(CellRect.Right, -std::int64_t{Offsets[ofsImage]});
+        ImageInfo[iiCheck].XPos = from(CellRect.Right, -std::int64_t{Offsets[ofsStateImage]});
     }
     for (TDTImageInfoIndex index : {iiNormal, iiState, iiCheck}) {
         TDTImageInfo& image = ImageInfo[index];
         if (image.Index >= 0 && image.Images != nullptr) {
-            image.YPos = CellRect.Top + VAlign - image.Images->Height() / 2;
+            image.YPos = from(CellRect.Top, std::int64_t{VAlign} - image.Images->Height() / 2);
         }
     }
 }
@@ -152,20 +154,18 @@ void TBaseDataTree::PaintTree(plat::TCanvas& targetCanvas, const plat::TRect& wi
                 paintOptions.Exclude(poDrawFocusRect);
             }
             targetCanvas.Font()->Assign(Font());
-            int baseOffset = 0;
-            PDataNode node = GetNodeAt(0, window.Top, false, baseOffset);
-            if (node == nullptr) {
-                baseOffset = window.Top;
-            }
-            int rowTop = target.Y - (window.Top - baseOffset);
-            const int windowBottom = target.Y + static_cast<int>(window.Height());
+            int nodeTop = 0;
+            PDataNode node = GetNodeAt(0, window.Top, false, nodeTop);
+            // Tops and bottoms in 64 bits: rows may reach far past the window.
+            std::int64_t baseOffset = node != nullptr ? nodeTop : window.Top;
+            std::int64_t rowTop = target.Y - (window.Top - baseOffset);
+            const std::int64_t windowBottom = target.Y + window.Height();
             const int width = static_cast<int>(window.Width());
             TDTPaintInfo paintInfo;
             TLineImage lineImage;
             const bool selecting = IsMouseSelecting() && !OrderRect(FNewSelRect).IsEmpty() &&
                                    plat::GetKeyState(plat::VK_LBUTTON) < 0;
-            plat::TRect selectionRect = OrderRect(FNewSelRect);
-            selectionRect = plat::OffsetRect(selectionRect, 0, -(baseOffset));
+            const plat::TRect selectionRect = OrderRect(FNewSelRect);
             while (node != nullptr && rowTop < windowBottom) {
                 int selectLevel = DetermineLineImageAndSelectLevel(node, lineImage);
                 if (!node->States.Contains(vsInitialized)) {
@@ -175,34 +175,42 @@ void TBaseDataTree::PaintTree(plat::TCanvas& targetCanvas, const plat::TRect& wi
                     ++selectLevel;
                 }
                 MeasureItemHeight(rowBitmap.Canvas(), node);
-                const int height = static_cast<int>(std::min<std::int64_t>(GetNodeHeight(node), INT32_MAX));
+                const std::int64_t height = GetNodeHeight(node);
                 const bool skipped = paintOptions.Contains(poSelectedOnly) &&
                                      (treePaint.Contains(toChildrenAbove) ? !HasSelectedAncestorOrSelf(node)
                                                                           : selectLevel == 0);
                 if (!skipped && height > 0) {
-                    // Buffered, the row is drawn at the top left of the row
-                    // bitmap; unbuffered, where it lands on the target.
-                    const plat::TPoint origin = unbuffered ? plat::Point(target.X, rowTop) : plat::Point(0, 0);
+                    // A row taller than the window is drawn through the
+                    // window's part of it.
+                    const bool tall = height > window.Height();
+                    const std::int64_t shownTop = tall ? std::max<std::int64_t>(rowTop, target.Y) : rowTop;
+                    const std::int64_t shownBottom = tall ? std::min(rowTop + height, windowBottom) : rowTop + height;
+                    // Buffered, the row's shown part is drawn at the top left
+                    // of the row bitmap; unbuffered, where it lands on the target.
+                    const plat::TPoint origin = plat::Point(unbuffered ? target.X : 0,
+                                                            plat::SaturateInt(rowTop - (unbuffered ? 0 : shownTop)));
                     plat::TCanvas* canvas = &targetCanvas;
+                    FRowOrigin = origin;
                     if (unbuffered) {
                         targetCanvas.RequireState();
                         targetCanvas.Handle()->SaveDC();
-                        FRowOrigin = origin;
-                        FRowClip = plat::Rect(target.X, std::max(rowTop, target.Y), target.X + width,
-                                              std::min(rowTop + height, windowBottom));
+                        FRowClip = plat::Rect(target.X, plat::SaturateInt(std::max<std::int64_t>(rowTop, target.Y)),
+                                              target.X + width,
+                                              plat::SaturateInt(std::min(rowTop + height, windowBottom)));
                         FTargetClip = targetClipped ? &targetClip : nullptr;
                         ClipCanvas(targetCanvas, FRowClip, FTargetClip);
                     } else {
-                        rowBitmap.SetSize(width, height);
+                        rowBitmap.SetSize(width, static_cast<int>(shownBottom - shownTop));
                         canvas = rowBitmap.Canvas();
                         canvas->Font()->Assign(Font());
                     }
-                    const plat::TRect itemRect = plat::Rect(origin.X, origin.Y, origin.X + width, origin.Y + height);
+                    const plat::TRect itemRect = plat::Rect(origin.X, origin.Y, origin.X + width,
+                                                            plat::SaturateInt(origin.Y + height));
                     paintInfo = TDTPaintInfo{};
                     paintInfo.Canvas = canvas;
                     paintInfo.Node = node;
                     paintInfo.PaintOptions = paintOptions;
-                    paintInfo.BrushOrigin = plat::Point(window.Left & 1, baseOffset & 1);
+                    paintInfo.BrushOrigin = plat::Point(window.Left & 1, static_cast<int>(baseOffset & 1));
                     FLineImage = &lineImage;
                     TryFinally(
                         [&] {
@@ -217,34 +225,35 @@ void TBaseDataTree::PaintTree(plat::TCanvas& targetCanvas, const plat::TRect& wi
                             }
                             if (selecting) {
                                 PaintSelectionRectangle(*canvas, window.Left - origin.X,
-                                                        plat::OffsetRect(selectionRect, 0, origin.Y), itemRect);
+                                                        ShiftedRect(selectionRect, 0, origin.Y - baseOffset), itemRect);
                             }
                         },
                         [&] {
+                            FRowOrigin = plat::Point(0, 0);
                             if (unbuffered) {
-                                FRowOrigin = plat::Point(0, 0);
                                 FRowClip = plat::TRect{};
                                 FTargetClip = nullptr;
                                 targetCanvas.Handle()->RestoreDC(-1);
                             }
                         });
                     if (!unbuffered) {
-                        targetCanvas.CopyRect(plat::Rect(target.X, rowTop, target.X + width, rowTop + height), canvas,
-                                              itemRect);
+                        targetCanvas.CopyRect(plat::Rect(target.X, plat::SaturateInt(shownTop), target.X + width,
+                                                         plat::SaturateInt(shownBottom)),
+                                              canvas, plat::Rect(0, 0, width, rowBitmap.Height()));
                     }
                 }
                 baseOffset += height;
                 rowTop += height;
-                selectionRect = plat::OffsetRect(selectionRect, 0, -height);
                 node = GetNextVisible(node, true);
             }
             FLineImage = nullptr;
             if (rowTop < windowBottom) {
-                const plat::TRect strip = plat::Rect(target.X, rowTop, target.X + width, windowBottom);
+                const plat::TRect strip =
+                    plat::Rect(target.X, plat::SaturateInt(rowTop), target.X + width, plat::SaturateInt(windowBottom));
                 PaintBelowRows(targetCanvas, strip, window, UsesBackground(paintOptions));
                 if (selecting) {
                     PaintSelectionRectangle(targetCanvas, window.Left - target.X,
-                                            plat::OffsetRect(selectionRect, 0, rowTop), strip);
+                                            ShiftedRect(selectionRect, 0, rowTop - baseOffset), strip);
                 }
             }
             if (!FEmptyListMessage.empty() && (FRoot->FirstChild == nullptr || FVisibleCount == 0)) {
@@ -261,21 +270,21 @@ void TBaseDataTree::PaintTree(plat::TCanvas& targetCanvas, const plat::TRect& wi
 void TBaseDataTree::PaintRowCells(TDTPaintInfo& paintInfo, const plat::TRect& window, const plat::TRect& row)
 {
     // x = window.Left of the virtual area lands on row.Left.
-    const int shift = row.Left - window.Left;
+    const std::int64_t shift = std::int64_t{row.Left} - window.Left;
     const TDataTreeColumns& columns = FHeader->Columns();
     if (!FHeader->UseColumns()) {
-        const int maxRight = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(FRangeX, ClientWidth()),
-                                                                     INT32_MAX));
+        const std::int64_t maxRight = std::max<std::int64_t>(FRangeX, ClientWidth());
         paintInfo.Column = NoColumn;
-        paintInfo.CellRect = plat::Rect(shift, row.Top, maxRight + shift, row.Bottom);
+        paintInfo.CellRect =
+            plat::Rect(plat::SaturateInt(shift), row.Top, plat::SaturateInt(maxRight + shift), row.Bottom);
         PaintCell(paintInfo, window, true);
         return;
     }
     const TColumnsArray visible = columns.GetVisibleColumns();
     for (std::size_t i = 0; i < visible.size(); ++i) {
         const TDataTreeColumn* column = visible[i];
-        const int left = column->AbsoluteLeft() + shift;
-        const int right = left + column->Width();
+        const int left = plat::SaturateInt(column->AbsoluteLeft() + shift);
+        const int right = plat::SaturateInt(std::int64_t{left} + column->Width());
         if (left >= row.Right) {
             break;
         }
@@ -354,12 +363,12 @@ TColumnIndex TBaseDataTree::PaintCell(TDTPaintInfo& paintInfo, const plat::TRect
         // Bands leave the indentation to the tree lines.
         if (isMain && FLineMode == lmBands) {
             if (paintInfo.BidiMode == bdLeftToRight) {
-                left = cell.Left + paintInfo.Offsets[ofsCheckBox] - FImagesMargin;
+                left = plat::SaturateInt(std::int64_t{cell.Left} + paintInfo.Offsets[ofsCheckBox] - FImagesMargin);
                 right = cell.Right - 1;
             } else {
-                const int indentSize =
-                    treePaint.Contains(toFixedIndent) || FLineImage == nullptr ? 1 : static_cast<int>(FLineImage->size());
-                right = cell.Right - indentSize * FIndent - 1;
+                const std::int64_t indentSize =
+                    treePaint.Contains(toFixedIndent) || FLineImage == nullptr ? 1 : FLineImage->size();
+                right = plat::SaturateInt(cell.Right - indentSize * FIndent - 1);
             }
         }
         DrawGridHLine(canvas, left, right, cell.Bottom - 1);
@@ -371,7 +380,8 @@ TColumnIndex TBaseDataTree::PaintCell(TDTPaintInfo& paintInfo, const plat::TRect
         const bool lastAutoSized = isLastColumn && FHeader->Options().Contains(hoAutoResize);
         const bool vertical = gridLines && treePaint.Contains(toShowVertGridLines);
         if ((vertical && !lastAutoSized) || (!vertical && fixed)) {
-            const bool reachesRight = cellBounds.Right + window.Left - FRowOrigin.X >= ClientWidth() + FEffectiveOffsetX;
+            const bool reachesRight = std::int64_t{cellBounds.Right} + window.Left - FRowOrigin.X >=
+                                      std::int64_t{ClientWidth()} + FEffectiveOffsetX;
             const bool emptyRtl = paintInfo.BidiMode != bdLeftToRight && DoGetCellIsEmpty(node, column);
             if ((!reachesRight || fixed) && !emptyRtl) {
                 DrawGridLine(canvas, plat::Rect(paintInfo.CellRect.Right - 1, paintInfo.CellRect.Top,
@@ -437,7 +447,7 @@ void TBaseDataTree::PaintMainColumnElements(TDTPaintInfo& paintInfo, int buttonY
 }
 
 void TBaseDataTree::EraseNodeRow(TDTPaintInfo& paintInfo, const plat::TRect& r, const plat::TRect& window,
-                                 int rowTop, bool useBackground)
+                                 std::int64_t rowTop, bool useBackground)
 {
     plat::TCanvas& canvas = *paintInfo.Canvas;
     plat::TColor itemColor = FColors->BackGroundColor();
@@ -455,7 +465,9 @@ void TBaseDataTree::EraseNodeRow(TDTPaintInfo& paintInfo, const plat::TRect& r, 
         if (useBackground) {
             // The picture keeps its place in the client horizontally and
             // scrolls with the rows vertically.
-            const plat::TPoint offset = plat::Point(window.Left - FEffectiveOffsetX - r.Left, rowTop - r.Top);
+            const plat::TPoint offset =
+                plat::Point(plat::SaturateInt(std::int64_t{window.Left} - FEffectiveOffsetX - r.Left),
+                            plat::SaturateInt(rowTop - r.Top));
             if (treePaint.Contains(toStaticBackground)) {
                 StaticBackground(canvas, offset, area, itemColor);
             } else {
@@ -495,16 +507,17 @@ void TBaseDataTree::PrepareCell(TDTPaintInfo& paintInfo, int maxWidth)
     DoBeforeCellPaint(&canvas, node, paintInfo.Column, cpmPaint, paintInfo.CellRect, paintInfo.ContentRect);
     plat::TRect inner = paintInfo.ContentRect;
     if (!gridExtensions && paintInfo.NodeWidth < inner.Width()) {
+        const std::int64_t nodeWidth = paintInfo.NodeWidth;
         switch (paintInfo.Alignment) {
         case taLeftJustify:
-            inner.Right = inner.Left + paintInfo.NodeWidth;
+            inner.Right = plat::SaturateInt(inner.Left + nodeWidth);
             break;
         case taRightJustify:
-            inner.Left = inner.Right - paintInfo.NodeWidth;
+            inner.Left = plat::SaturateInt(inner.Right - nodeWidth);
             break;
         default:
-            inner.Left = (inner.Left + inner.Right - paintInfo.NodeWidth) / 2;
-            inner.Right = inner.Left + paintInfo.NodeWidth;
+            inner.Left = plat::SaturateInt((std::int64_t{inner.Left} + inner.Right - nodeWidth) / 2);
+            inner.Right = plat::SaturateInt(inner.Left + nodeWidth);
             break;
         }
     }
@@ -566,7 +579,8 @@ void TBaseDataTree::DrawGridLine(plat::TCanvas& canvas, const plat::TRect& r)
 
 void TBaseDataTree::DrawGridHLine(plat::TCanvas& canvas, int left, int right, int top)
 {
-    DrawGridLine(canvas, plat::Rect(std::min(left, right), top, std::max(left, right) + 1, top + 1));
+    const int lineRight = plat::SaturateInt(std::max(left, right) + std::int64_t{1});
+    DrawGridLine(canvas, plat::Rect(std::min(left, right), top, lineRight, plat::SaturateInt(top + std::int64_t{1})));
 }
 
 void TBaseDataTree::DoPaintDropMark(plat::TCanvas* canvas, PDataNode, const plat::TRect& r)
@@ -602,8 +616,9 @@ void TBaseDataTree::PaintBelowRows(plat::TCanvas& canvas, const plat::TRect& str
     const plat::TColor background = FColors->BackGroundColor();
     if (useBackground) {
         // The picture continues below the rows as it runs behind them.
-        const plat::TPoint offset = plat::Point(window.Left - strip.Left - FEffectiveOffsetX,
-                                                window.Bottom - static_cast<int>(strip.Height()) - strip.Top);
+        const plat::TPoint offset =
+            plat::Point(plat::SaturateInt(std::int64_t{window.Left} - strip.Left - FEffectiveOffsetX),
+                        plat::SaturateInt(window.Bottom - strip.Height() - strip.Top));
         if (FOptions->PaintOptions().Contains(toStaticBackground)) {
             StaticBackground(canvas, offset, strip, background);
         } else {
@@ -622,8 +637,8 @@ void TBaseDataTree::PaintBelowRows(plat::TCanvas& canvas, const plat::TRect& str
     int right = strip.Left;
     for (std::size_t i = 0; i < visible.size(); ++i) {
         const TDataTreeColumn* column = visible[i];
-        const int left = strip.Left + column->AbsoluteLeft() - window.Left;
-        right = left + column->Width();
+        const int left = plat::SaturateInt(std::int64_t{strip.Left} + column->AbsoluteLeft() - window.Left);
+        right = plat::SaturateInt(std::int64_t{left} + column->Width());
         if (right <= strip.Left || left >= strip.Right) {
             continue;
         }
@@ -647,8 +662,9 @@ void TBaseDataTree::PaintEmptyListMessage(plat::TCanvas& canvas)
     canvas.Font()->SetColor(plat::clGrayText);
     canvas.Brush()->SetStyle(plat::bsClear);
     canvas.RequireState();
-    const int margin = ScaledPixels(2 * std::max(FTextMargin, 4));
-    plat::TRect r = plat::Rect(FOffsetX + margin, margin, FOffsetX + Width(), Height() - margin);
+    const int margin = ScaledPixels(plat::SaturateInt(2 * std::int64_t{std::max(FTextMargin, 4)}));
+    plat::TRect r = plat::Rect(plat::SaturateInt(std::int64_t{FOffsetX} + margin), margin, FOffsetX + Width(),
+                               plat::SaturateInt(std::int64_t{Height()} - margin));
     canvas.Handle()->SetBkMode(plat::TRANSPARENT);
     canvas.Handle()->DrawText(FEmptyListMessage, r,
                               plat::DT_EXPANDTABS | plat::DT_LEFT | plat::DT_NOCLIP | plat::DT_WORDBREAK);

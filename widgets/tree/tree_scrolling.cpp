@@ -33,10 +33,20 @@ int BarMaximum(std::int64_t range)
     return static_cast<int>(std::clamp<std::int64_t>(range, 0, INT32_MAX));
 }
 
+// An offset of the view into a range: from the view's far edge at the
+// range's end up to 0. The range counts up to the largest int, as the bar's
+// maximum does, so that every point in view has 32-bit coordinates (and
+// the offset's negation is one).
 int ClampOffset(std::int64_t value, std::int64_t client, std::int64_t range)
 {
-    const std::int64_t lowest = std::min<std::int64_t>(client - range, 0);
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::max<std::int64_t>(lowest, INT32_MIN), 0));
+    const std::int64_t lowest = std::min<std::int64_t>(client - std::min<std::int64_t>(range, INT32_MAX), 0);
+    return static_cast<int>(std::clamp<std::int64_t>(value, lowest, 0));
+}
+
+// An offset moved by delta, as far as 32 bits go (the clamp does the rest).
+int Moved(int offset, std::int64_t delta)
+{
+    return plat::SaturateInt(offset + delta);
 }
 
 } // namespace
@@ -60,7 +70,7 @@ void TBaseDataTree::SetOffsetXY(plat::TPoint value)
 
 int TBaseDataTree::ComputeEffectiveOffsetX() const
 {
-    return UseRightToLeftAlignment() ? static_cast<int>(FRangeX + FOffsetX - ClientWidth()) : -FOffsetX;
+    return UseRightToLeftAlignment() ? plat::SaturateInt(FRangeX + FOffsetX - ClientWidth()) : -FOffsetX;
 }
 
 bool TBaseDataTree::DoSetOffsetXY(plat::TPoint value, TScrollUpdateOptions options, const plat::TRect* clipRect)
@@ -230,7 +240,8 @@ void TBaseDataTree::UpdateHorizontalScrollBar(bool doRepaint)
                                plat::RDW_FRAME | plat::RDW_INVALIDATE | plat::RDW_NOERASE | plat::RDW_NOCHILDREN);
         }
         FEffectiveOffsetX = plat::GetScrollPos(Handle(), plat::SB_HORZ);
-        wanted = rightToLeft ? static_cast<int>(ClientWidth() + FEffectiveOffsetX - FRangeX) : -FEffectiveOffsetX;
+        wanted = rightToLeft ? plat::SaturateInt(ClientWidth() + std::int64_t{FEffectiveOffsetX} - FRangeX)
+                             : -FEffectiveOffsetX;
     } else {
         DoShowScrollBar(plat::SB_HORZ, false);
     }
@@ -352,7 +363,7 @@ void TBaseDataTree::SetTopNode(PDataNode node)
     if (!GetEffectivelyVisible(node) || !GetVisiblePath(node)) {
         return;
     }
-    SetOffsetY(FOffsetY - row.Top);
+    SetOffsetY(Moved(FOffsetY, -std::int64_t{row.Top}));
 }
 
 PDataNode TBaseDataTree::BottomNode()
@@ -373,8 +384,7 @@ void TBaseDataTree::SetBottomNode(PDataNode node)
     }
     const plat::TRect row = GetDisplayRect(node, NoColumn, false);
     const std::int64_t y = std::int64_t{ClientHeight()} + FOffsetY - row.Top - GetNodeHeight(node);
-    DoSetOffsetXY(plat::Point(FOffsetX, static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))),
-                  {suoRepaintScrollBars, suoUpdateNCArea});
+    DoSetOffsetXY(plat::Point(FOffsetX, plat::SaturateInt(y)), {suoRepaintScrollBars, suoUpdateNCArea});
 }
 
 // ---- bringing into view ----
@@ -393,7 +403,7 @@ bool TBaseDataTree::ScrollIntoView(PDataNode node, bool center, bool horizontall
     const int oldOffsetY = FOffsetY;
     const int clientHeight = ClientHeight();
     if (r.Top < 0) {
-        SetOffsetY(center ? FOffsetY + clientHeight / 2 - r.Top : FOffsetY - r.Top);
+        SetOffsetY(Moved(FOffsetY, (center ? clientHeight / 2 : 0) - std::int64_t{r.Top}));
     } else if (r.Bottom > clientHeight || center) {
         const int h = center ? clientHeight / 2 : clientHeight;
         std::int64_t y = std::int64_t{FOffsetY} + h - r.Bottom;
@@ -403,7 +413,7 @@ bool TBaseDataTree::ScrollIntoView(PDataNode node, bool center, bool horizontall
         if (!FHeader->UseColumns() && !barShows && ClientWidth() < FRangeX) {
             y -= plat::ScrollBarSize;
         }
-        SetOffsetY(static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX)));
+        SetOffsetY(plat::SaturateInt(y));
     }
     bool result = FOffsetY != oldOffsetY;
     if (horizontally) {
@@ -417,8 +427,8 @@ bool TBaseDataTree::ScrollIntoView(PDataNode node, bool center, bool horizontall
 bool TBaseDataTree::ScrollIntoView(TColumnIndex column, bool center, PDataNode node)
 {
     const TDataTreeColumns& columns = FHeader->Columns();
-    int left = 0;
-    int right = 0;
+    std::int64_t left = 0;
+    std::int64_t right = 0;
     bool fixed = false;
     if (FHeader->UseColumns() && columns.IsValidColumn(column)) {
         left = columns.Items(column)->Left();
@@ -434,22 +444,22 @@ bool TBaseDataTree::ScrollIntoView(TColumnIndex column, bool center, PDataNode n
         right = r.Right;
         center = false;
     }
-    const int fixedWidth = columns.GetVisibleFixedWidth();
-    const int clientWidth = ClientWidth();
+    const std::int64_t fixedWidth = columns.GetVisibleFixedWidth();
+    const std::int64_t clientWidth = ClientWidth();
     std::int64_t wanted = FEffectiveOffsetX;
     if (fixed || center) {
         if (center) {
-            wanted = std::int64_t{left} + FEffectiveOffsetX + (right - left) / 2 - fixedWidth / 2 - clientWidth / 2;
+            wanted = left + FEffectiveOffsetX + (right - left) / 2 - fixedWidth / 2 - clientWidth / 2;
         }
     } else if (right > clientWidth) {
-        wanted = std::int64_t{std::min(right - clientWidth, left - fixedWidth)} + FEffectiveOffsetX;
+        wanted = std::min(right - clientWidth, left - fixedWidth) + FEffectiveOffsetX;
     } else if (left < fixedWidth) {
-        wanted = std::int64_t{FEffectiveOffsetX} + left - fixedWidth;
+        wanted = FEffectiveOffsetX + left - fixedWidth;
     }
     const int oldOffsetX = FOffsetX;
     if (wanted != FEffectiveOffsetX) {
         const std::int64_t x = UseRightToLeftAlignment() ? clientWidth + wanted - FRangeX : -wanted;
-        SetOffsetX(static_cast<int>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)));
+        SetOffsetX(plat::SaturateInt(x));
     }
     return FOffsetX != oldOffsetX;
 }
@@ -462,16 +472,16 @@ void TBaseDataTree::WMVScroll(plat::TMessage& message)
     const int increment = FScrollBarOptions->VerticalIncrement();
     switch (code) {
     case plat::SB_LINEUP:
-        SetOffsetY(FOffsetY + increment);
+        SetOffsetY(Moved(FOffsetY, increment));
         break;
     case plat::SB_LINEDOWN:
-        SetOffsetY(FOffsetY - increment);
+        SetOffsetY(Moved(FOffsetY, -increment));
         break;
     case plat::SB_PAGEUP:
-        SetOffsetY(FOffsetY + ClientHeight());
+        SetOffsetY(Moved(FOffsetY, ClientHeight()));
         break;
     case plat::SB_PAGEDOWN:
-        SetOffsetY(FOffsetY - ClientHeight());
+        SetOffsetY(Moved(FOffsetY, -std::int64_t{ClientHeight()}));
         break;
     case plat::SB_THUMBPOSITION:
     case plat::SB_THUMBTRACK: {
@@ -479,14 +489,14 @@ void TBaseDataTree::WMVScroll(plat::TMessage& message)
         plat::TScrollInfo info;
         info.fMask = plat::SIF_TRACKPOS;
         plat::GetScrollInfo(Handle(), plat::SB_VERT, info);
-        SetOffsetY(-info.nTrackPos);
+        SetOffsetY(Moved(0, -std::int64_t{info.nTrackPos}));
         break;
     }
     case plat::SB_TOP:
         SetOffsetY(0);
         break;
     case plat::SB_BOTTOM:
-        SetOffsetY(static_cast<int>(std::clamp<std::int64_t>(-FRoot->TotalHeight, INT32_MIN, 0)));
+        SetOffsetY(plat::SaturateInt(-FRoot->TotalHeight));
         break;
     case plat::SB_ENDSCROLL:
         DoStateChange({}, {tsThumbTracking});
@@ -505,19 +515,19 @@ void TBaseDataTree::WMHScroll(plat::TMessage& message)
     const int code = plat::LOWORD(message.WParam);
     const int sign = UseRightToLeftAlignment() ? -1 : 1;
     const int increment = FScrollBarOptions->HorizontalIncrement();
-    const int page = ClientWidth() - FHeader->Columns().GetVisibleFixedWidth();
+    const std::int64_t page = std::int64_t{ClientWidth()} - FHeader->Columns().GetVisibleFixedWidth();
     switch (code) {
     case plat::SB_LINELEFT:
-        SetOffsetX(FOffsetX + sign * increment);
+        SetOffsetX(Moved(FOffsetX, sign * increment));
         break;
     case plat::SB_LINERIGHT:
-        SetOffsetX(FOffsetX - sign * increment);
+        SetOffsetX(Moved(FOffsetX, -sign * increment));
         break;
     case plat::SB_PAGELEFT:
-        SetOffsetX(FOffsetX + sign * page);
+        SetOffsetX(Moved(FOffsetX, sign * page));
         break;
     case plat::SB_PAGERIGHT:
-        SetOffsetX(FOffsetX - sign * page);
+        SetOffsetX(Moved(FOffsetX, -sign * page));
         break;
     case plat::SB_THUMBPOSITION:
     case plat::SB_THUMBTRACK: {
@@ -527,14 +537,14 @@ void TBaseDataTree::WMHScroll(plat::TMessage& message)
         plat::GetScrollInfo(Handle(), plat::SB_HORZ, info);
         const std::int64_t x =
             UseRightToLeftAlignment() ? ClientWidth() + std::int64_t{info.nTrackPos} - FRangeX : -info.nTrackPos;
-        SetOffsetX(static_cast<int>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)));
+        SetOffsetX(plat::SaturateInt(x));
         break;
     }
     case plat::SB_LEFT:
         SetOffsetX(0);
         break;
     case plat::SB_RIGHT:
-        SetOffsetX(static_cast<int>(std::clamp<std::int64_t>(-FRangeX, INT32_MIN, 0)));
+        SetOffsetX(plat::SaturateInt(-FRangeX));
         break;
     case plat::SB_ENDSCROLL:
         DoStateChange({}, {tsThumbTracking});

@@ -289,16 +289,17 @@ void TBaseDataTree::ClearSelection(bool fireChangeEvent)
 
 void TBaseDataTree::InvalidateSelectedRowsOnScreen()
 {
-    int top = 0;
+    int nodeTop = 0;
+    PDataNode node = GetNodeAt(0, 0, true, nodeTop);
+    std::int64_t top = nodeTop;
     int left = FSelectionCount;
     const int clientHeight = ClientHeight();
-    for (PDataNode node = GetNodeAt(0, 0, true, top); node != nullptr && left > 0 && top < clientHeight;
-         node = GetNextVisibleNoInit(node, true)) {
+    for (; node != nullptr && left > 0 && top < clientHeight; node = GetNextVisibleNoInit(node, true)) {
         if (node->States.Contains(vsSelected)) {
             InvalidateNode(node);
             --left;
         }
-        top += static_cast<int>(GetNodeHeight(node));
+        top += GetNodeHeight(node);
     }
 }
 

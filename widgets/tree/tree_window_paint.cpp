@@ -372,12 +372,14 @@ void TBaseDataTree::TileBackground(plat::TCanvas& canvas, plat::TPoint offset, c
     if (w <= 0 || h <= 0) {
         return;
     }
-    int sourceY = PositiveModulo(std::int64_t{r.Top} + offset.Y + FBackgroundOffsetY, h);
-    for (int y = r.Top; y < r.Bottom;) {
-        const int bandHeight = std::min(r.Bottom - y, h - sourceY);
-        int sourceX = PositiveModulo(std::int64_t{offset.X} + r.Left + FBackgroundOffsetX, w);
-        for (int x = r.Left; x < r.Right;) {
-            const int pieceWidth = std::min(r.Right - x, w - sourceX);
+    // Only the tiles the canvas can show: a tall row reaches far past it.
+    const plat::TRect area = plat::IntersectRect(r, canvas.ClipRect());
+    int sourceY = PositiveModulo(std::int64_t{area.Top} + offset.Y + FBackgroundOffsetY, h);
+    for (int y = area.Top; y < area.Bottom;) {
+        const int bandHeight = std::min(area.Bottom - y, h - sourceY);
+        int sourceX = PositiveModulo(std::int64_t{offset.X} + area.Left + FBackgroundOffsetX, w);
+        for (int x = area.Left; x < area.Right;) {
+            const int pieceWidth = std::min(area.Right - x, w - sourceX);
             canvas.CopyRect(plat::Rect(x, y, x + pieceWidth, y + bandHeight), picture.Canvas(),
                             plat::Rect(sourceX, sourceY, sourceX + pieceWidth, sourceY + bandHeight));
             x += w - sourceX;
