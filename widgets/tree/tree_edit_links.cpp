@@ -297,16 +297,16 @@ void TStringEditLink::SetBounds(plat::TRect r)
     if (r.Height() < edit->ClientHeight()) {
         const int grow = edit->CalcMinHeight() - static_cast<int>(r.Height());
         if (grow > 0) {
-            r.Bottom += grow;
+            r.Bottom = plat::Plus(r.Bottom, grow);
         }
     }
     r.Left = std::max<decltype(r.Left)>(r.Left, 0);
     constexpr int MinEditWidth = 30;
     if (r.Width() < MinEditWidth) {
         if (FAlignment == taRightJustify) {
-            r.Left = r.Right - MinEditWidth;
+            r.Left = plat::Minus(r.Right, MinEditWidth);
         } else {
-            r.Right = r.Left + MinEditWidth;
+            r.Right = plat::Plus(r.Left, MinEditWidth);
         }
     }
     r.Right = std::min<decltype(r.Right)>(r.Right, FTree->ClientWidth());
@@ -327,20 +327,20 @@ void TStringEditLink::SetFormattingRect(TDTEdit& edit)
         FTree->GetOffsets(FNode, offsets, ofsText, FColumn);
         int offset = 0;
         if (FColumn == FTree->Header()->MainColumn()) {
-            offset = offsets[ofsToggleButton] < 0 ? -(offsets[ofsToggleButton] + 2) : 0;
+            offset = offsets[ofsToggleButton] < 0 ? plat::SaturateInt(-(std::int64_t{offsets[ofsToggleButton]} + 2)) : 0;
         } else {
-            offset = offsets[ofsText] - offsets[ofsMargin] + 1;
+            offset = plat::SaturateInt(std::int64_t{offsets[ofsText]} - offsets[ofsMargin] + 1);
         }
         if (leftToRight) {
-            r.Left += offset;
+            r.Left = plat::Plus(r.Left, offset);
         } else {
-            r.Right -= offset;
+            r.Right = plat::Minus(r.Right, offset);
         }
     }
     const int d = (multiline ? 0 : 2) + (FTree->TreeStates().Contains(tsUseThemes) ? 1 : 0);
-    r = plat::InflateRect(r, d - FTree->TextMargin(), d);
+    r = plat::InflateRect(r, plat::Minus(d, FTree->TextMargin()), d);
     if (!multiline && FTextBounds.Top > edit.Top()) {
-        r = plat::OffsetRect(r, 0, static_cast<int>(FTextBounds.Top) - edit.Top());
+        r = plat::OffsetRect(r, 0, plat::Minus(static_cast<int>(FTextBounds.Top), edit.Top()));
     }
     r.Top = std::max<decltype(r.Top)>(r.Top, -1);
     r.Left = std::max<decltype(r.Left)>(r.Left, -1);
@@ -627,15 +627,17 @@ void TDTEdit::AutoAdjustSize()
     }
     TCustomDataStringTree* tree = FLink->Tree();
     const plat::TSize size = GetTextSize();
-    const int width = 2 * tree->TextMargin() + static_cast<int>(size.cx);
+    const int width = plat::SaturateInt(2 * std::int64_t{tree->TextMargin()} + size.cx);
     if (width < Width()) {
         tree->Invalidate();
     }
     const int height = std::max(Height(), static_cast<int>(size.cy));
+    const int right = plat::Plus(Left(), Width());
+    const int bottom = plat::Plus(Top(), height);
     if (FLink->Alignment() == taRightJustify) {
-        FLink->SetBounds(plat::Rect(Left() + Width() - width, Top(), Left() + Width(), Top() + height));
+        FLink->SetBounds(plat::Rect(plat::Minus(right, width), Top(), right, bottom));
     } else {
-        FLink->SetBounds(plat::Rect(Left(), Top(), Left() + width, Top() + height));
+        FLink->SetBounds(plat::Rect(Left(), Top(), plat::Plus(Left(), width), bottom));
     }
 }
 

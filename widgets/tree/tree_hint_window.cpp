@@ -7,6 +7,7 @@
 #include "platform/canvas/gdi_constants.h"
 #include "platform/controls/application.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/window.h"
 #include "platform/controls/virtual_keys.h"
 #include "platform/controls/window_messages.h"
 #include "platform/controls/window_styles.h"
@@ -113,12 +114,12 @@ plat::TRect TDataTreeHintWindow::CalcHintRect(int maxWidth, const std::string& h
         if (text.empty()) {
             return r;
         }
-        const int extra = tree->TextMargin() + tree->Margin() + tree->ScaledPixels(4);
+        const std::int64_t extra = std::int64_t{tree->TextMargin()} + tree->Margin() + tree->ScaledPixels(4);
         if (!Tooltip()) {
             r = plat::Rect(0, 0, maxWidth, FTextHeight);
             canvas->Handle()->DrawText(text, r, plat::DT_CALCRECT | plat::DT_WORDBREAK | plat::DT_NOPREFIX);
-            r.Bottom += tree->ScaledPixels(6) - 4;
-            r.Right += extra;
+            r.Bottom = plat::Plus(r.Bottom, tree->ScaledPixels(6) - 4);
+            r.Right = plat::SaturateInt(r.Right + extra);
             return r;
         }
         PDataNode node = FHintData.Node;
@@ -132,17 +133,18 @@ plat::TRect TDataTreeHintWindow::CalcHintRect(int maxWidth, const std::string& h
             plat::TRect measured = r;
             canvas->Handle()->DrawText(text, measured, plat::DT_CALCRECT | plat::DT_WORDBREAK | plat::DT_NOPREFIX);
             if (FHintData.BidiMode != bdLeftToRight) {
-                r.Left = measured.Left - tree->TextMargin() + 1;
+                r.Left = plat::SaturateInt(std::int64_t{measured.Left} - tree->TextMargin() + 1);
             } else {
-                r.Right = measured.Right + tree->TextMargin();
+                r.Right = plat::Plus(measured.Right, tree->TextMargin());
             }
             r.Bottom = measured.Bottom;
-            r.Right += 1;
+            r.Right = plat::Plus(r.Right, 1);
             // A text that fits its cell and the window needs no tooltip.
             if (columns.Count() > 0 && hasColumn &&
-                tree->GetNodeHeight(node) + 2 >= r.Height() &&
-                columns.Items(FHintData.Column)->Width() + 2 >= r.Width() && r.Left >= 0 && r.Top >= 0 &&
-                r.Right <= tree->ClientWidth() + 3 && r.Bottom <= tree->ClientHeight() + 3) {
+                std::int64_t{tree->GetNodeHeight(node)} + 2 >= r.Height() &&
+                std::int64_t{columns.Items(FHintData.Column)->Width()} + 2 >= r.Width() && r.Left >= 0 &&
+                r.Top >= 0 && std::int64_t{r.Right} <= std::int64_t{tree->ClientWidth()} + 3 &&
+                std::int64_t{r.Bottom} <= std::int64_t{tree->ClientHeight()} + 3) {
                 return plat::TRect{};
             }
         } else {
@@ -150,14 +152,14 @@ plat::TRect TDataTreeHintWindow::CalcHintRect(int maxWidth, const std::string& h
             plat::TRect measured = plat::Rect(0, 0, maxWidth, FTextHeight);
             canvas->Handle()->DrawText(text, measured, plat::DT_CALCRECT | plat::DT_WORDBREAK | plat::DT_NOPREFIX);
             if (measured.Width() != r.Width()) {
-                r.Right = r.Left + measured.Width() + extra;
+                r.Right = plat::SaturateInt(r.Left + measured.Width() + extra);
             }
             if (tree->TreeOptions()->PaintOptions().Contains(toShowHorzGridLines)) {
-                --r.Bottom;
+                r.Bottom = plat::Minus(r.Bottom, 1);
             }
         }
         r = plat::InflateRect(r, 1, 1);
-        r = plat::OffsetRect(r, static_cast<int>(-r.Left - 1), static_cast<int>(-r.Top - 1));
+        r = plat::OffsetRect(r, plat::SaturateInt(-std::int64_t{r.Left} - 1), plat::SaturateInt(-std::int64_t{r.Top} - 1));
     } catch (...) {
         if (plat::Application != nullptr) {
             plat::Application->HandleException(this);

@@ -235,7 +235,7 @@ void TBaseDataTree::CMHintShow(plat::TMessage& message)
         hintColumn = column;
         treeHint = true;
         text = item->Hint();
-        if (text.empty() && 2 * FMargin + item->CaptionWidth() + 1 >= item->Width()) {
+        if (text.empty() && 2 * std::int64_t{FMargin} + item->CaptionWidth() + 1 >= item->Width()) {
             text = item->Text();
         }
         if (text.empty()) {

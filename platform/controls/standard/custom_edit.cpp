@@ -452,7 +452,7 @@ TPoint TCustomEdit::CaretPointOf(int index)
     const int x = index >= FFirstVisible
                       ? TextWidthOf(text.substr(FFirstVisible, index - FFirstVisible))
                       : -TextWidthOf(text.substr(index, FFirstVisible - index));
-    const int top = static_cast<int>(area.Top + (area.Height() - LineHeight()) / 2);
+    const int top = SaturateInt(area.Top + (area.Height() - LineHeight()) / 2);
     return Point(Plus(area.Left, x), top);
 }
 
@@ -488,7 +488,7 @@ int TCustomEdit::IndexAtPoint(TPoint point)
 
 void TCustomEdit::ScrollIntoView(int index)
 {
-    const int available = std::max(static_cast<int>(TextArea().Width()) - 1, 1);
+    const int available = SaturateInt(std::max<std::int64_t>(TextArea().Width() - 1, 1));
     const std::u16string_view text = ShownText();
     FFirstVisible = std::min(FFirstVisible, TextLength());
     if (index < FFirstVisible) {

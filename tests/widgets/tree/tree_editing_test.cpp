@@ -22,6 +22,8 @@
 #include "widgets/tree/tree_options.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -715,6 +717,36 @@ TEST_F(TreeEditing, TheEditorsFrameAndFormattingRectangle)
     TDTOffsets offsets{};
     Tree->GetOffsets(Nodes[1], offsets, ofsText, 1);
     EXPECT_EQ(formatting(), expected(offsets[ofsText] - offsets[ofsMargin] + 1)) << "grid extensions";
+}
+
+// The editor's bounds and its text rectangle add the tree's margins as they
+// are stored, at the ends of the 32-bit range too: the editor takes the
+// typed text, keeps a place at or right of the window's left edge and a
+// size of zero or more, and its text rectangle starts at (-1, -1) or right
+// of it.
+TEST_F(TreeEditing, TheEditorKeepsItsPlaceWithTheMarginsAtTheLimits)
+{
+    for (const bool grid : {false, true}) {
+        for (const int margin : {INT32_MIN, INT32_MAX}) {
+            SCOPED_TRACE(std::string(grid ? "grid extensions, " : "") + std::to_string(margin));
+            Misc(grid ? TDTMiscOptions{toGridExtensions} : TDTMiscOptions{}, grid ? TDTMiscOptions{} : TDTMiscOptions{toGridExtensions});
+            Tree->SetTextMargin(margin);
+            Tree->SetMargin(margin);
+            ASSERT_TRUE(Tree->EditNode(Nodes[1], 1));
+            TDTEdit* edit = Editor();
+            ASSERT_NE(edit, nullptr);
+            Type("typed");
+            EXPECT_EQ(edit->Text(), "typed");
+            EXPECT_GE(edit->Left(), 0);
+            EXPECT_GE(edit->Width(), 0);
+            EXPECT_GE(edit->Height(), 0);
+            plat::TRect text;
+            plat::SendMessage(edit->Handle(), plat::EM_GETRECT, 0, reinterpret_cast<plat::LPARAM>(&text));
+            EXPECT_GE(text.Left, -1);
+            EXPECT_GE(text.Top, -1);
+            EXPECT_TRUE(Tree->EndEditNode());
+        }
+    }
 }
 
 TEST_F(TreeEditing, AnEditorNeedsALink)

@@ -17,6 +17,8 @@
 #include "widgets/tree/data_tree_errors.h"
 #include "widgets/tree/tree_hint_window.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -270,6 +272,45 @@ TEST_F(TreeHints, HintRectanglesOfTheTreesWindow)
             EXPECT_EQ(r.Left, -1) << c.text;
             EXPECT_EQ(r.Top, -1) << c.text;
             EXPECT_GE(r.Height(), 3 * window.TextHeight()) << "three lines";
+        }
+    }
+}
+
+// The hint's width adds the tree's margins as they are stored, at the ends
+// of the 32-bit range too: the sum saturates rather than wraps. A tooltip
+// that shows starts at (-1, -1); with margins this wide it shows.
+TEST_F(TreeHints, HintRectanglesWithTheMarginsAtTheLimits)
+{
+    TDataTreeHintWindow window(nullptr);
+    const PDataNode record = Records(0)[0];
+    TDTHintData data;
+    data.Tree = Tree;
+    data.Node = record;
+    data.Column = 0;
+    data.HintText = "A hint for the record";
+    for (const int margin : {INT32_MIN, 4, INT32_MAX}) {
+        SCOPED_TRACE(margin);
+        Tree->SetTextMargin(margin);
+        Tree->SetMargin(margin);
+        Tree->SetHintMode(hmHint);
+        const plat::TRect hint = window.CalcHintRect(300, data.HintText, &data);
+        plat::TCanvas* canvas = window.Canvas();
+        canvas->Font()->Assign(window.Font());
+        const std::int64_t width = canvas->TextWidth(data.HintText);
+        EXPECT_EQ(hint, plat::Rect(0, 0, plat::SaturateInt(width + 2 * std::int64_t{margin} + 4),
+                                   window.TextHeight() + 2));
+
+        Tree->SetHintMode(hmTooltip);
+        TDTHintData lines = data;
+        lines.HintText = "a\rb\rc";
+        const plat::TRect tip = window.CalcHintRect(300, lines.HintText, &lines);
+        if (margin != INT32_MIN) {
+            ASSERT_FALSE(tip.IsEmpty());
+            EXPECT_GE(tip.Height(), 3 * window.TextHeight()) << "three lines";
+        }
+        if (!tip.IsEmpty()) {
+            EXPECT_EQ(tip.Left, -1);
+            EXPECT_EQ(tip.Top, -1);
         }
     }
 }
