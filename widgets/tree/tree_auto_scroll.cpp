@@ -71,13 +71,13 @@ TScrollDirections TBaseDataTree::DetermineScrollDirections(int x, int y) const
     if (x < edge && FEffectiveOffsetX != 0) {
         directions.Include(sdLeft);
     }
-    if (ClientWidth() + std::int64_t{FEffectiveOffsetX} < FRangeX && x > ClientWidth() - edge) {
+    if (ClientWidth() + std::int64_t{FEffectiveOffsetX} < ReachableRange(FRangeX) && x > ClientWidth() - edge) {
         directions.Include(sdRight);
     }
     if (y < edge && FOffsetY != 0) {
         directions.Include(sdUp);
     }
-    if (ClientHeight() - std::int64_t{FOffsetY} < FRangeY && y > ClientHeight() - edge) {
+    if (ClientHeight() - std::int64_t{FOffsetY} < ReachableRange(FRangeY) && y > ClientHeight() - edge) {
         directions.Include(sdDown);
     }
     // A drag over the tree scrolls only AutoScrollDelay after it first wished to.
@@ -147,7 +147,7 @@ void TBaseDataTree::DoTimerScroll()
         } else {
             deltaY = inside ? -incrementY : -incrementY * std::max(p.Y - client.Bottom + 1, 1);
         }
-        if (clientHeight - std::int64_t{FOffsetY} >= FRangeY) {
+        if (clientHeight - std::int64_t{FOffsetY} >= ReachableRange(FRangeY)) {
             FScrollDirections.Exclude(sdDown);
         }
     }
@@ -167,7 +167,7 @@ void TBaseDataTree::DoTimerScroll()
         } else {
             deltaX = inside ? -incrementX : -incrementX * std::max(p.X - client.Right + 1, 1);
         }
-        if (clientWidth + std::int64_t{FEffectiveOffsetX} >= FRangeX) {
+        if (clientWidth + std::int64_t{FEffectiveOffsetX} >= ReachableRange(FRangeX)) {
             FScrollDirections.Exclude(sdRight);
         }
     }

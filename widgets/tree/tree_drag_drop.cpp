@@ -441,7 +441,7 @@ plat::HRESULT TBaseDataTree::DragOver(plat::TObject* source, plat::DWORD keyStat
             }
             if (FScrollDirections.Contains(sdDown)) {
                 deltaY = -std::min<int>(FScrollBarOptions->VerticalIncrement(), clientHeight);
-                if (clientHeight - std::int64_t{FOffsetY} == FRangeY) {
+                if (clientHeight - std::int64_t{FOffsetY} == ReachableRange(FRangeY)) {
                     FScrollDirections.Exclude(sdDown);
                 }
             }
@@ -453,7 +453,7 @@ plat::HRESULT TBaseDataTree::DragOver(plat::TObject* source, plat::DWORD keyStat
             }
             if (FScrollDirections.Contains(sdRight)) {
                 deltaX = -FScrollBarOptions->HorizontalIncrement();
-                if (clientWidth + std::int64_t{FEffectiveOffsetX} == FRangeX) {
+                if (clientWidth + std::int64_t{FEffectiveOffsetX} == ReachableRange(FRangeX)) {
                     FScrollDirections.Exclude(sdRight);
                 }
             }

@@ -10,7 +10,9 @@
 #include "widgets/tree/data_node.h"
 #include "widgets/tree/data_tree_types.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 namespace plat {
@@ -96,6 +98,14 @@ enum TDropMode : std::uint8_t { dmNowhere, dmAbove, dmOnNode, dmBelow };
 
 enum TScrollDirection { sdLeft, sdRight, sdUp, sdDown };
 using TScrollDirections = plat::TSet<TScrollDirection>;
+
+// The part of a scroll range that offsets reach: it counts up to the
+// largest int, as a scroll bar's maximum does, so every point in view has
+// 32-bit coordinates.
+inline std::int64_t ReachableRange(std::int64_t range)
+{
+    return std::min<std::int64_t>(range, INT32_MAX);
+}
 
 // DoSetOffsetXY's update flags.
 enum TScrollUpdateOption { suoRepaintHeader, suoRepaintScrollBars, suoScrollClientArea, suoUpdateNCArea };

@@ -34,12 +34,11 @@ int BarMaximum(std::int64_t range)
 }
 
 // An offset of the view into a range: from the view's far edge at the
-// range's end up to 0. The range counts up to the largest int, as the bar's
-// maximum does, so that every point in view has 32-bit coordinates (and
-// the offset's negation is one).
+// reachable end of the range up to 0 (so the offset's negation is a 32-bit
+// value too).
 int ClampOffset(std::int64_t value, std::int64_t client, std::int64_t range)
 {
-    const std::int64_t lowest = std::min<std::int64_t>(client - std::min<std::int64_t>(range, INT32_MAX), 0);
+    const std::int64_t lowest = std::min<std::int64_t>(client - ReachableRange(range), 0);
     return static_cast<int>(std::clamp<std::int64_t>(value, lowest, 0));
 }
 

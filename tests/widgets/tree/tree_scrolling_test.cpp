@@ -13,6 +13,7 @@
 #include "platform/controls/window_manager.h"
 #include "platform/controls/window_paint.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -391,6 +392,34 @@ TEST_F(TreeScrolling, AutoScrollWaitsTheDelayThenStepsEveryInterval)
     EXPECT_FALSE(Tree->TreeStates().Contains(tsScrolling));
     Host.AdvanceClock(50);
     EXPECT_EQ(Tree->OffsetY(), -2 * step) << "stopped away from the edge";
+}
+
+// A range beyond the largest int ends, for the offsets, where the view's
+// far edge reaches the largest int: auto scrolling goes down to there and
+// no further, so it neither starts at that end nor keeps its timer going.
+TEST_F(TreeScrolling, AutoScrollEndsAtTheReachableEndOfAVastRange)
+{
+    ShowRows(50);
+    Tree->SetAutoScrollDelay(0);
+    Tree->SetBottomSpace(INT32_MAX);
+    const int lowest = Tree->ClientHeight() - INT32_MAX;
+    const plat::TPoint nearBottom = plat::Point(50, Tree->ClientHeight() - 3);
+    Host.MouseMove(ScreenOf(nearBottom));
+    Host.PumpUntilIdle();
+
+    Tree->SetOffsetY(INT32_MIN);
+    ASSERT_EQ(Tree->OffsetY(), lowest);
+    Tree->DoAutoScroll(nearBottom.X, nearBottom.Y);
+    EXPECT_TRUE(Tree->ScrollDirections().Empty()) << "at the end already";
+    EXPECT_FALSE(Tree->TreeStates().Contains(tsScrollPending));
+
+    Tree->SetOffsetY(lowest + 1);
+    Tree->DoAutoScroll(nearBottom.X, nearBottom.Y);
+    EXPECT_EQ(Tree->ScrollDirections(), TScrollDirections{sdDown});
+    Host.AdvanceClock(200);
+    EXPECT_EQ(Tree->OffsetY(), lowest);
+    EXPECT_TRUE(Tree->ScrollDirections().Empty()) << "the end reached ends the scrolling";
+    EXPECT_FALSE(Tree->TreeStates().Contains(tsScrolling));
 }
 
 TEST_F(TreeScrolling, PanningByClickAndReleaseGoesOnUntilTheNextClick)
