@@ -145,13 +145,6 @@ protected:
         Tree->SetSelected(Tree->RootNode()->fLastChild, true);
     }
 
-    std::shared_ptr<plat::IDataObject> ClipboardObject()
-    {
-        std::shared_ptr<plat::IDataObject> object;
-        plat::OleGetClipboard(object);
-        return object;
-    }
-
     TTestTree* Other = nullptr;
 };
 

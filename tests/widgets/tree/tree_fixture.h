@@ -5,6 +5,7 @@
 
 #include "platform/canvas/pixel_surface.h"
 #include "platform/controls/application.h"
+#include "platform/controls/clipboard.h"
 #include "platform/controls/form.h"
 #include "platform/controls/window.h"
 #include "platform/hosts/headless/headless_host.h"
@@ -258,6 +259,14 @@ inline std::vector<PDataNode> AllNodes(TBaseDataTree& tree)
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return nodes;
+}
+
+// The data object on the clipboard; none when it holds none.
+inline std::shared_ptr<plat::IDataObject> ClipboardObject()
+{
+    std::shared_ptr<plat::IDataObject> object;
+    plat::OleGetClipboard(object);
+    return object;
 }
 
 // Every node below the root with its children before it.

@@ -248,13 +248,6 @@ protected:
         return keys;
     }
 
-    std::shared_ptr<plat::IDataObject> ClipboardObject()
-    {
-        std::shared_ptr<plat::IDataObject> object;
-        plat::OleGetClipboard(object);
-        return object;
-    }
-
     TTestTree* Source = nullptr;
 };
 
