@@ -33,13 +33,13 @@ TRect UnionRect(const TRect& a, const TRect& b)
         std::max(a.Bottom, b.Bottom)};
 }
 
-TRect OffsetRect(const TRect& r, int dx, int dy)
+TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy)
 {
     return {SaturateInt(std::int64_t{r.Left} + dx), SaturateInt(std::int64_t{r.Top} + dy),
         SaturateInt(std::int64_t{r.Right} + dx), SaturateInt(std::int64_t{r.Bottom} + dy)};
 }
 
-TRect InflateRect(const TRect& r, int dx, int dy)
+TRect InflateRect(const TRect& r, std::int64_t dx, std::int64_t dy)
 {
     return {SaturateInt(std::int64_t{r.Left} - dx), SaturateInt(std::int64_t{r.Top} - dy),
         SaturateInt(std::int64_t{r.Right} + dx), SaturateInt(std::int64_t{r.Bottom} + dy)};

@@ -46,8 +46,8 @@ TRect IntersectRect(const TRect& a, const TRect& b);
 // The smallest rectangle holding both; empty rectangles are left out.
 TRect UnionRect(const TRect& a, const TRect& b);
 // Shifts and grows with saturation at the 32-bit limits.
-TRect OffsetRect(const TRect& r, int dx, int dy);
-TRect InflateRect(const TRect& r, int dx, int dy);
+TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy);
+TRect InflateRect(const TRect& r, std::int64_t dx, std::int64_t dy);
 
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when
 // c is 0 or the result does not fit in 32 bits.
@@ -57,6 +57,21 @@ int MulDiv(int a, int b, int c);
 inline int SaturateInt(std::int64_t v)
 {
     return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// -value, a + b and a - b, saturated at the 32-bit limits (coordinates may
+// lie anywhere, and distances may reach past them).
+inline int Negated(int value)
+{
+    return SaturateInt(-std::int64_t{value});
+}
+inline int Plus(int a, std::int64_t b)
+{
+    return SaturateInt(a + b);
+}
+inline int Minus(int a, std::int64_t b)
+{
+    return SaturateInt(a - b);
 }
 
 } // namespace plat

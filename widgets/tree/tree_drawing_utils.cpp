@@ -129,12 +129,6 @@ plat::TRect OrderRect(const plat::TRect& r)
                       std::max(r.Top, r.Bottom));
 }
 
-plat::TRect ShiftedRect(const plat::TRect& r, std::int64_t dx, std::int64_t dy)
-{
-    return plat::Rect(plat::SaturateInt(r.Left + dx), plat::SaturateInt(r.Top + dy), plat::SaturateInt(r.Right + dx),
-                      plat::SaturateInt(r.Bottom + dy));
-}
-
 void ClipCanvas(plat::TCanvas& canvas, const plat::TRect& clipRect, const plat::TRegion* visibleRegion)
 {
     // The tree's canvases map logical to device coordinates one to one.

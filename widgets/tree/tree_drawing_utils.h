@@ -34,8 +34,6 @@ void AlphaBlend(plat::TDeviceContext* source, plat::TDeviceContext* destination,
                 plat::TPoint target, TBlendMode mode, int constantAlpha, int bias);
 // Left <= Right and Top <= Bottom.
 plat::TRect OrderRect(const plat::TRect& r);
-// r moved by 64-bit distances, its edges kept at the 32-bit limits.
-plat::TRect ShiftedRect(const plat::TRect& r, std::int64_t dx, std::int64_t dy);
 // Clips the canvas to clipRect (and visibleRegion when given).
 void ClipCanvas(plat::TCanvas& canvas, const plat::TRect& clipRect, const plat::TRegion* visibleRegion = nullptr);
 // The longest prefix of s that fits width with "..." after it, s itself

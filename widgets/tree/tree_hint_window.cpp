@@ -5,9 +5,9 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/gdi_constants.h"
+#include "platform/canvas/graphics_types.h"
 #include "platform/controls/application.h"
 #include "platform/controls/screen.h"
-#include "platform/controls/window.h"
 #include "platform/controls/virtual_keys.h"
 #include "platform/controls/window_messages.h"
 #include "platform/controls/window_styles.h"

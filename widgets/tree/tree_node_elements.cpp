@@ -348,7 +348,7 @@ void TBaseDataTree::PaintTreeLines(const TDTPaintInfo& paintInfo, int indentSize
             return;
         }
         canvas.Font()->SetColor(FColors->GridLineColor());
-        height = plat::SaturateInt(nodeHeight - std::int64_t{1});
+        height = plat::Minus(nodeHeight, 1);
         TLineImage bands(image.size(), ltNone);
         const bool open = node->States.Contains(vsExpanded) && node->FirstChild != nullptr &&
                           !node->States.Contains(vsAllChildrenHidden);
@@ -397,12 +397,11 @@ void TBaseDataTree::DrawLineImage(const TDTPaintInfo& paintInfo, int x, int y, i
                                   bool reverse)
 {
     // Positions past the 32-bit limits keep the nearest 32-bit value.
-    const auto at = [](int from, std::int64_t distance) { return plat::SaturateInt(from + distance); };
-    const int rightEnd = reverse ? x : at(x, std::int64_t{FIndent} - 1);
-    const int middle = at(x, FIndent / 2);
-    const int centre = at(y, vAlign);
-    const int bottom = at(y, h);
-    const int edge = reverse ? at(x, FIndent) : x;
+    const int rightEnd = reverse ? x : plat::Plus(x, std::int64_t{FIndent} - 1);
+    const int middle = plat::Plus(x, FIndent / 2);
+    const int centre = plat::Plus(y, vAlign);
+    const int bottom = plat::Plus(y, h);
+    const int edge = reverse ? plat::Plus(x, FIndent) : x;
     const auto across = [&] { DrawDottedHLine(paintInfo, middle, rightEnd, centre); };
     switch (style) {
     case ltBottomRight:
@@ -428,7 +427,7 @@ void TBaseDataTree::DrawLineImage(const TDTPaintInfo& paintInfo, int x, int y, i
         break;
     case ltLeftBottom:
         DrawDottedVLine(paintInfo, y, bottom, edge);
-        DrawDottedHLine(paintInfo, x, at(x, FIndent), bottom);
+        DrawDottedHLine(paintInfo, x, plat::Plus(x, FIndent), bottom);
         break;
     case ltNone:
         break;
@@ -436,12 +435,6 @@ void TBaseDataTree::DrawLineImage(const TDTPaintInfo& paintInfo, int x, int y, i
 }
 
 namespace {
-
-// The exclusive end of a one-pixel line at position.
-int OnePast(int position)
-{
-    return plat::SaturateInt(position + std::int64_t{1});
-}
 
 // Fills r with the tree-line brush: 0 bits in the canvas font's colour, 1
 // bits in the background.
@@ -470,7 +463,7 @@ void TBaseDataTree::DrawDottedHLine(const TDTPaintInfo& paintInfo, int left, int
         PrepareBitmaps(false, true);
     }
     FillWithLineBrush(paintInfo, FRowOrigin, FDottedBrushTreeLines, FColors->BackGroundColor(),
-                      plat::Rect(std::min(left, right), top, OnePast(std::max(left, right)), OnePast(top)));
+                      plat::Rect(std::min(left, right), top, plat::Plus(std::max(left, right), 1), plat::Plus(top, 1)));
 }
 
 void TBaseDataTree::DrawDottedVLine(const TDTPaintInfo& paintInfo, int top, int bottom, int left)
@@ -479,7 +472,7 @@ void TBaseDataTree::DrawDottedVLine(const TDTPaintInfo& paintInfo, int top, int 
         PrepareBitmaps(false, true);
     }
     FillWithLineBrush(paintInfo, FRowOrigin, FDottedBrushTreeLines, FColors->BackGroundColor(),
-                      plat::Rect(left, std::min(top, bottom), OnePast(left), OnePast(std::max(top, bottom))));
+                      plat::Rect(left, std::min(top, bottom), plat::Plus(left, 1), plat::Plus(std::max(top, bottom), 1)));
 }
 
 // ---- button, check and images ----

@@ -27,22 +27,21 @@ void TDTPaintInfo::AdjustImageCoordinates()
 {
     ContentRect = CellRect;
     // Positions far off the cell keep the nearest 32-bit value.
-    const auto from = [](int edge, std::int64_t distance) { return plat::SaturateInt(edge + distance); };
     if (BidiMode == bdLeftToRight) {
-        ContentRect.Left = from(CellRect.Left, Offsets[ofsLabel]);
-        ImageInfo[iiNormal].XPos = from(CellRect.Left, Offsets[ofsImage]);
-        ImageInfo[iiState].XPos = from(CellRect.Left, Offsets[ofsStateImage]);
-        ImageInfo[iiCheck].XPos = from(CellRect.Left, Offsets[ofsCheckBox]);
+        ContentRect.Left = plat::Plus(CellRect.Left, Offsets[ofsLabel]);
+        ImageInfo[iiNormal].XPos = plat::Plus(CellRect.Left, Offsets[ofsImage]);
+        ImageInfo[iiState].XPos = plat::Plus(CellRect.Left, Offsets[ofsStateImage]);
+        ImageInfo[iiCheck].XPos = plat::Plus(CellRect.Left, Offsets[ofsCheckBox]);
     } else {
-        ContentRect.Right = from(CellRect.Right, -std::int64_t{Offsets[ofsLabel]});
-        ImageInfo[iiNormal].XPos = from(CellRect.Right, -std::int64_t{Offsets[ofsLabel]});
-        ImageInfo[iiState].XPos = from(CellRect.Right, -std::int64_t{Offsets[ofsImage]});
-        ImageInfo[iiCheck].XPos = from(CellRect.Right, -std::int64_t{Offsets[ofsStateImage]});
+        ContentRect.Right = plat::Minus(CellRect.Right, Offsets[ofsLabel]);
+        ImageInfo[iiNormal].XPos = plat::Minus(CellRect.Right, Offsets[ofsLabel]);
+        ImageInfo[iiState].XPos = plat::Minus(CellRect.Right, Offsets[ofsImage]);
+        ImageInfo[iiCheck].XPos = plat::Minus(CellRect.Right, Offsets[ofsStateImage]);
     }
     for (TDTImageInfoIndex index : {iiNormal, iiState, iiCheck}) {
         TDTImageInfo& image = ImageInfo[index];
         if (image.Index >= 0 && image.Images != nullptr) {
-            image.YPos = from(CellRect.Top, std::int64_t{VAlign} - image.Images->Height() / 2);
+            image.YPos = plat::Plus(CellRect.Top, std::int64_t{VAlign} - image.Images->Height() / 2);
         }
     }
 }
@@ -225,7 +224,7 @@ void TBaseDataTree::PaintTree(plat::TCanvas& targetCanvas, const plat::TRect& wi
                             }
                             if (selecting) {
                                 PaintSelectionRectangle(*canvas, window.Left - origin.X,
-                                                        ShiftedRect(selectionRect, 0, origin.Y - baseOffset), itemRect);
+                                                        plat::OffsetRect(selectionRect, 0, origin.Y - baseOffset), itemRect);
                             }
                         },
                         [&] {
@@ -253,7 +252,7 @@ void TBaseDataTree::PaintTree(plat::TCanvas& targetCanvas, const plat::TRect& wi
                 PaintBelowRows(targetCanvas, strip, window, UsesBackground(paintOptions));
                 if (selecting) {
                     PaintSelectionRectangle(targetCanvas, window.Left - target.X,
-                                            ShiftedRect(selectionRect, 0, rowTop - baseOffset), strip);
+                                            plat::OffsetRect(selectionRect, 0, rowTop - baseOffset), strip);
                 }
             }
             if (!FEmptyListMessage.empty() && (FRoot->FirstChild == nullptr || FVisibleCount == 0)) {
@@ -579,8 +578,7 @@ void TBaseDataTree::DrawGridLine(plat::TCanvas& canvas, const plat::TRect& r)
 
 void TBaseDataTree::DrawGridHLine(plat::TCanvas& canvas, int left, int right, int top)
 {
-    const int lineRight = plat::SaturateInt(std::max(left, right) + std::int64_t{1});
-    DrawGridLine(canvas, plat::Rect(std::min(left, right), top, lineRight, plat::SaturateInt(top + std::int64_t{1})));
+    DrawGridLine(canvas, plat::Rect(std::min(left, right), top, plat::Plus(std::max(left, right), 1), plat::Plus(top, 1)));
 }
 
 void TBaseDataTree::DoPaintDropMark(plat::TCanvas* canvas, PDataNode, const plat::TRect& r)

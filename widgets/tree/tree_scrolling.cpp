@@ -42,12 +42,6 @@ int ClampOffset(std::int64_t value, std::int64_t client, std::int64_t range)
     return static_cast<int>(std::clamp<std::int64_t>(value, lowest, 0));
 }
 
-// An offset moved by delta, as far as 32 bits go (the clamp does the rest).
-int Moved(int offset, std::int64_t delta)
-{
-    return plat::SaturateInt(offset + delta);
-}
-
 } // namespace
 
 // ---- offsets ----
@@ -362,7 +356,7 @@ void TBaseDataTree::SetTopNode(PDataNode node)
     if (!GetEffectivelyVisible(node) || !GetVisiblePath(node)) {
         return;
     }
-    SetOffsetY(Moved(FOffsetY, -std::int64_t{row.Top}));
+    SetOffsetY(plat::Minus(FOffsetY, row.Top));
 }
 
 PDataNode TBaseDataTree::BottomNode()
@@ -402,7 +396,7 @@ bool TBaseDataTree::ScrollIntoView(PDataNode node, bool center, bool horizontall
     const int oldOffsetY = FOffsetY;
     const int clientHeight = ClientHeight();
     if (r.Top < 0) {
-        SetOffsetY(Moved(FOffsetY, (center ? clientHeight / 2 : 0) - std::int64_t{r.Top}));
+        SetOffsetY(plat::Plus(FOffsetY, (center ? clientHeight / 2 : 0) - std::int64_t{r.Top}));
     } else if (r.Bottom > clientHeight || center) {
         const int h = center ? clientHeight / 2 : clientHeight;
         std::int64_t y = std::int64_t{FOffsetY} + h - r.Bottom;
@@ -471,16 +465,16 @@ void TBaseDataTree::WMVScroll(plat::TMessage& message)
     const int increment = FScrollBarOptions->VerticalIncrement();
     switch (code) {
     case plat::SB_LINEUP:
-        SetOffsetY(Moved(FOffsetY, increment));
+        SetOffsetY(plat::Plus(FOffsetY, increment));
         break;
     case plat::SB_LINEDOWN:
-        SetOffsetY(Moved(FOffsetY, -increment));
+        SetOffsetY(plat::Minus(FOffsetY, increment));
         break;
     case plat::SB_PAGEUP:
-        SetOffsetY(Moved(FOffsetY, ClientHeight()));
+        SetOffsetY(plat::Plus(FOffsetY, ClientHeight()));
         break;
     case plat::SB_PAGEDOWN:
-        SetOffsetY(Moved(FOffsetY, -std::int64_t{ClientHeight()}));
+        SetOffsetY(plat::Minus(FOffsetY, ClientHeight()));
         break;
     case plat::SB_THUMBPOSITION:
     case plat::SB_THUMBTRACK: {
@@ -488,7 +482,7 @@ void TBaseDataTree::WMVScroll(plat::TMessage& message)
         plat::TScrollInfo info;
         info.fMask = plat::SIF_TRACKPOS;
         plat::GetScrollInfo(Handle(), plat::SB_VERT, info);
-        SetOffsetY(Moved(0, -std::int64_t{info.nTrackPos}));
+        SetOffsetY(plat::Negated(info.nTrackPos));
         break;
     }
     case plat::SB_TOP:
@@ -517,16 +511,16 @@ void TBaseDataTree::WMHScroll(plat::TMessage& message)
     const std::int64_t page = std::int64_t{ClientWidth()} - FHeader->Columns().GetVisibleFixedWidth();
     switch (code) {
     case plat::SB_LINELEFT:
-        SetOffsetX(Moved(FOffsetX, sign * increment));
+        SetOffsetX(plat::Plus(FOffsetX, sign * increment));
         break;
     case plat::SB_LINERIGHT:
-        SetOffsetX(Moved(FOffsetX, -sign * increment));
+        SetOffsetX(plat::Minus(FOffsetX, sign * increment));
         break;
     case plat::SB_PAGELEFT:
-        SetOffsetX(Moved(FOffsetX, sign * page));
+        SetOffsetX(plat::Plus(FOffsetX, sign * page));
         break;
     case plat::SB_PAGERIGHT:
-        SetOffsetX(Moved(FOffsetX, -sign * page));
+        SetOffsetX(plat::Minus(FOffsetX, sign * page));
         break;
     case plat::SB_THUMBPOSITION:
     case plat::SB_THUMBTRACK: {
