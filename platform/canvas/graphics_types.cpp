@@ -7,7 +7,7 @@ namespace plat {
 
 TRect Bounds(int left, int top, int width, int height)
 {
-    return {left, top, SaturateInt(std::int64_t{left} + width), SaturateInt(std::int64_t{top} + height)};
+    return {left, top, Plus(left, width), Plus(top, height)};
 }
 
 TRect NormalizedRect(const TRect& r)
@@ -35,14 +35,12 @@ TRect UnionRect(const TRect& a, const TRect& b)
 
 TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy)
 {
-    return {SaturateInt(std::int64_t{r.Left} + dx), SaturateInt(std::int64_t{r.Top} + dy),
-        SaturateInt(std::int64_t{r.Right} + dx), SaturateInt(std::int64_t{r.Bottom} + dy)};
+    return {Plus(r.Left, dx), Plus(r.Top, dy), Plus(r.Right, dx), Plus(r.Bottom, dy)};
 }
 
 TRect InflateRect(const TRect& r, std::int64_t dx, std::int64_t dy)
 {
-    return {SaturateInt(std::int64_t{r.Left} - dx), SaturateInt(std::int64_t{r.Top} - dy),
-        SaturateInt(std::int64_t{r.Right} + dx), SaturateInt(std::int64_t{r.Bottom} + dy)};
+    return {Minus(r.Left, dx), Minus(r.Top, dy), Plus(r.Right, dx), Plus(r.Bottom, dy)};
 }
 
 int MulDiv(int a, int b, int c)

@@ -6,6 +6,8 @@
 #include "widgets/chart/detached_event.h"
 #include "widgets/chart/plane_geometry.h"
 
+#include "platform/canvas/graphics_types.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -50,19 +52,19 @@ void TChtCanvas::Frame3D(TRect& Rect, TColor TopColor, TColor BottomColor, int W
     PenChanged();
     // One ring per unit of width, each one pixel inside the last (rings
     // past the middle cross over); the rectangle comes back shrunk by them.
-    const auto Moved = [](int Value, std::int64_t By) { return plat::SaturateInt(std::int64_t{Value} + By); };
-    TRect Inner{Rect.Left, Rect.Top, Moved(Rect.Right, -1), Moved(Rect.Bottom, -1)};
+    TRect Inner{Rect.Left, Rect.Top, plat::Minus(Rect.Right, 1), plat::Minus(Rect.Bottom, 1)};
     for (int Ring = Width; Ring > 0; --Ring) {
         FPen->SetColor(TopColor);
         const std::array<TPoint, 3> TopLeft{{{Inner.Left, Inner.Bottom}, {Inner.Left, Inner.Top}, {Inner.Right, Inner.Top}}};
         Polyline(TopLeft);
         FPen->SetColor(BottomColor);
         const std::array<TPoint, 3> BottomRight{
-            {{Inner.Right, Inner.Top}, {Inner.Right, Inner.Bottom}, {Moved(Inner.Left, -1), Inner.Bottom}}};
+            {{Inner.Right, Inner.Top}, {Inner.Right, Inner.Bottom}, {plat::Minus(Inner.Left, 1), Inner.Bottom}}};
         Polyline(BottomRight);
-        Inner = {Moved(Inner.Left, 1), Moved(Inner.Top, 1), Moved(Inner.Right, -1), Moved(Inner.Bottom, -1)};
+        Inner = {plat::Plus(Inner.Left, 1), plat::Plus(Inner.Top, 1), plat::Minus(Inner.Right, 1),
+            plat::Minus(Inner.Bottom, 1)};
     }
-    Rect = {Inner.Left, Inner.Top, Moved(Inner.Right, 1), Moved(Inner.Bottom, 1)};
+    Rect = {Inner.Left, Inner.Top, plat::Plus(Inner.Right, 1), plat::Plus(Inner.Bottom, 1)};
 }
 
 TPointArray TChtCanvas::GetArrowPoints(float ArrowPercent, const TPoint& FromPoint, const TPoint& ToPoint,

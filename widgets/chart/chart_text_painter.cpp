@@ -15,6 +15,7 @@
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/device_context.h"
 #include "platform/canvas/gdi_constants.h"
+#include "platform/canvas/graphics_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,11 +79,6 @@ public:
 private:
     TChtCanvas& FCanvas;
 };
-
-int Shifted(int Value, std::int64_t By)
-{
-    return plat::SaturateInt(std::int64_t{Value} + By);
-}
 
 } // namespace
 
@@ -203,9 +199,9 @@ TRect TChtTextPainter::TextRect(int X, int Y, const std::string& Text)
     const int W = RoundToPixel(Size.X);
     const int H = RoundToPixel(Size.Y);
     switch (HorizontalAlign()) {
-    case TextAlignRight: return {Shifted(X, -std::int64_t{W}), Y, X, Shifted(Y, H)};
-    case TextAlignCenter: return {Shifted(X, -(W / 2)), Y, Shifted(X, W / 2), Shifted(Y, H)};
-    default: return {X, Y, Shifted(X, W), Shifted(Y, H)};
+    case TextAlignRight: return {plat::Minus(X, W), Y, X, plat::Plus(Y, H)};
+    case TextAlignCenter: return {plat::Minus(X, W / 2), Y, plat::Plus(X, W / 2), plat::Plus(Y, H)};
+    default: return {X, Y, plat::Plus(X, W), plat::Plus(Y, H)};
     }
 }
 
@@ -278,7 +274,7 @@ void TChtTextPainter::Paint(plat::TDeviceContext& DC, int X, int Y, const std::s
         } else {
             Device->StrokeAndFillPath();
             const int Half = OutLinePen->Width() / 2;
-            Device->TextOut(Shifted(X, Half), Shifted(Y, Half), Text);
+            Device->TextOut(plat::Plus(X, Half), plat::Plus(Y, Half), Text);
         }
     }
 }
@@ -294,10 +290,10 @@ void TChtTextPainter::ShadowPass(plat::TDeviceContext*& DC, const TChtShadow& Sh
         const std::int64_t Offset = std::int64_t{Sign} * Size;
         if (Size < 0) {
             const int At = Main;
-            Main = Shifted(Main, -Offset);
+            Main = plat::Minus(Main, Offset);
             return At;
         }
-        return Shifted(Main, Offset);
+        return plat::Plus(Main, Offset);
     };
     const int SX = Place(X, Shadow.HorizSize());
     const int SY = Place(Y, Shadow.VertSize());
@@ -327,17 +323,17 @@ void TChtTextPainter::BlurShadow(const TChtShadow& Shadow, int SX, int SY, const
     const plat::TSize Extent = DC.GetTextExtent(Text);
     const int Align = HorizontalAlign();
     if (Align == TextAlignRight) {
-        SX = Shifted(SX, -std::int64_t{Extent.cx});
+        SX = plat::Minus(SX, Extent.cx);
     } else if (Align == TextAlignCenter) {
-        SX = Shifted(SX, -(Extent.cx / 2));
+        SX = plat::Minus(SX, Extent.cx / 2);
     }
     const int MaxX = Bitmap.Width() - 1;
     const int MaxY = Bitmap.Height() - 1;
     TRect Region;
-    Region.Left = std::min(std::max(0, Shifted(SX, -1)), MaxX);
-    Region.Right = std::min(Shifted(SX, Extent.cx), MaxX);
+    Region.Left = std::min(std::max(0, plat::Minus(SX, 1)), MaxX);
+    Region.Right = std::min(plat::Plus(SX, Extent.cx), MaxX);
     Region.Top = std::min(std::max(0, SY), MaxY - 1);
-    Region.Bottom = std::min(Shifted(SY, std::int64_t{Extent.cy} - 1), MaxY);
+    Region.Bottom = std::min(plat::Plus(SY, std::int64_t{Extent.cy} - 1), MaxY);
     TBlurFilter Blur(nullptr);
     Blur.SetSteps(std::max(1, Shadow.SmoothBlur()));
     Blur.Apply(Bitmap, Region);

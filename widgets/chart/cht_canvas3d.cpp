@@ -77,8 +77,8 @@ TRect TChtCanvas3D::InitWindow(plat::TCanvas* DestCanvas, TView3DOptions* A3DOpt
     }
     TRect Result = UserRect;
     if (GetUseBuffer()) {
-        const int Width = plat::SaturateInt(std::int64_t{UserRect.Right} - UserRect.Left);
-        const int Height = plat::SaturateInt(std::int64_t{UserRect.Bottom} - UserRect.Top);
+        const int Width = plat::Minus(UserRect.Right, UserRect.Left);
+        const int Height = plat::Minus(UserRect.Bottom, UserRect.Top);
         if (FBitmap == nullptr) {
             // 32 bits a pixel from the start: the blur of smooth text
             // shadows works on 32-bit rows, and converting the bitmap then
@@ -140,8 +140,8 @@ void TChtCanvas3D::Projection(int MaxDepth, const TRect& ABounds, const TRect& R
     if (F3DOptions == nullptr) {
         return;
     }
-    XCenterOffset = plat::SaturateInt(std::int64_t{XCenterOffset} + F3DOptions->HorizOffset());
-    YCenterOffset = plat::SaturateInt(std::int64_t{YCenterOffset} + F3DOptions->VertOffset());
+    XCenterOffset = plat::Plus(XCenterOffset, F3DOptions->HorizOffset());
+    YCenterOffset = plat::Plus(YCenterOffset, F3DOptions->VertOffset());
     if (FIs3D) {
         IZoomFactor = F3DOptions->ZoomFloat() * 0.01;
     }
@@ -162,8 +162,8 @@ void TChtCanvas3D::Project3D(int& X, int& Y, int Z) const
     if (FIsOrthogonal) {
         const double Across = (static_cast<double>(X) - FXCenter) + IOrthoX * Z;
         const double Down = (static_cast<double>(Y) - FYCenter) - IOrthoY * Z;
-        X = plat::SaturateInt(std::int64_t{RoundToPixel(IZoomFactor * Across)} + XCenterOffset);
-        Y = plat::SaturateInt(std::int64_t{RoundToPixel(IZoomFactor * Down)} + YCenterOffset);
+        X = plat::Plus(RoundToPixel(IZoomFactor * Across), XCenterOffset);
+        Y = plat::Plus(RoundToPixel(IZoomFactor * Down), YCenterOffset);
         return;
     }
     const double x = static_cast<double>(X) - FXCenter;
@@ -179,8 +179,8 @@ void TChtCanvas3D::Project3D(int& X, int& Y, int Z) const
         Across = u * c3 - v * s3;
         Down = v * c3 + u * s3;
     }
-    X = plat::SaturateInt(std::int64_t{RoundToPixel(Across * Zoom)} + XCenterOffset);
-    Y = plat::SaturateInt(std::int64_t{RoundToPixel(Down * Zoom)} + YCenterOffset);
+    X = plat::Plus(RoundToPixel(Across * Zoom), XCenterOffset);
+    Y = plat::Plus(RoundToPixel(Down * Zoom), YCenterOffset);
 }
 
 TPoint TChtCanvas3D::Calculate3DPosition(int X, int Y, int Z) const
@@ -242,8 +242,8 @@ void TChtCanvas3D::Calculate2DPosition(int& X, int& Y, int Z) const
     const double z = static_cast<double>(Z) - FZCenter;
     const double x = ((X0 - XCenterOffset) * k - z * tempXZ - (Y0 - FYCenter) * c2s3) / tempXX;
     const double y = ((Y0 - YCenterOffset) * k - z * tempYZ - (X0 - FXCenter) * tempYX) / c2c3;
-    X = plat::SaturateInt(std::int64_t{RoundToPixel(x)} + FXCenter);
-    Y = plat::SaturateInt(std::int64_t{RoundToPixel(y)} + FYCenter);
+    X = plat::Plus(RoundToPixel(x), FXCenter);
+    Y = plat::Plus(RoundToPixel(y), FYCenter);
 }
 
 void TChtCanvas3D::DisableRotation()

@@ -71,14 +71,14 @@ int TDataTreeColumn::Left() const
 void TDataTreeColumn::GetAbsoluteBounds(int& left, int& right) const
 {
     left = FLeft;
-    right = plat::SaturateInt(std::int64_t{FLeft} + FWidth);
+    right = plat::Plus(FLeft, FWidth);
 }
 
 plat::TRect TDataTreeColumn::GetRect() const
 {
     plat::TRect r = Tree()->HeaderRect();
-    r.Left = plat::SaturateInt(std::int64_t{r.Left} + FLeft);
-    r.Right = plat::SaturateInt(std::int64_t{r.Left} + FWidth);
+    r.Left = plat::Plus(r.Left, FLeft);
+    r.Right = plat::Plus(r.Left, FWidth);
     return r;
 }
 

@@ -560,7 +560,7 @@ int TDataTreeColumns::TotalWidth() const
         }
     }
     const TDataTreeColumn* column = Items(last);
-    return plat::SaturateInt(std::int64_t{column->FLeft} + column->FWidth);
+    return plat::Plus(column->FLeft, column->FWidth);
 }
 
 namespace {

@@ -146,9 +146,9 @@ void TDataTreeColumns::PaintHeader(plat::HDC dc, const plat::TRect& r, int hOffs
         paintFixed();
     }
     PaintHeader(canvas,
-                plat::Rect(plat::SaturateInt(std::int64_t{fixedWidth} - hOffset), 0,
+                plat::Rect(plat::Minus(fixedWidth, hOffset), 0,
                            plat::SaturateInt(std::int64_t{r.Right} + fixedWidth - hOffset), height),
-                plat::Point(plat::SaturateInt(std::int64_t{r.Left} + fixedWidth), r.Top), rtlOffset);
+                plat::Point(plat::Plus(r.Left, fixedWidth), r.Top), rtlOffset);
     if (rtlOffset != 0) {
         paintFixed();
     }

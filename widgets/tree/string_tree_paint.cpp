@@ -102,8 +102,8 @@ void TCustomDataStringTree::PaintNormalText(TDTPaintInfo& paintInfo, std::uint32
     PDataNode node = paintInfo.Node;
     ApplyTextColours(paintInfo);
     plat::TRect r = paintInfo.ContentRect;
-    r.Left = plat::SaturateInt(std::int64_t{r.Left} + TextMargin());
-    r.Right = plat::SaturateInt(std::int64_t{r.Right} - TextMargin());
+    r.Left = plat::Plus(r.Left, TextMargin());
+    r.Right = plat::Minus(r.Right, TextMargin());
     if (node->States.Contains(vsDisabled) || !Enabled()) {
         canvas->Font()->SetColor(Colors()->DisabledColor());
     }

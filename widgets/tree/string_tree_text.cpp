@@ -183,7 +183,7 @@ int TCustomDataStringTree::CalculateStaticTextWidth(plat::TCanvas* canvas, PData
         return 0;
     }
     DoPaintText(node, canvas, column, ttStatic);
-    return plat::SaturateInt(std::int64_t{DoMeasureText(canvas, node, column, text).cx} + TextMargin());
+    return plat::Plus(DoMeasureText(canvas, node, column, text).cx, TextMargin());
 }
 
 int TCustomDataStringTree::DoGetNodeWidth(PDataNode node, TColumnIndex column, plat::TCanvas* canvas)

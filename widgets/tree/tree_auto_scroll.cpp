@@ -175,8 +175,7 @@ void TBaseDataTree::DoTimerScroll()
         deltaX = -deltaX;
     }
     if (deltaX != 0 || deltaY != 0) {
-        DoSetOffsetXY(plat::Point(plat::SaturateInt(std::int64_t{FOffsetX} + deltaX),
-                                  plat::SaturateInt(std::int64_t{FOffsetY} + deltaY)),
+        DoSetOffsetXY(plat::Point(plat::Plus(FOffsetX, deltaX), plat::Plus(FOffsetY, deltaY)),
                       DefaultScrollUpdateFlags);
     }
     // Draw selection: the band's moving corner stays under the mouse while

@@ -461,8 +461,7 @@ plat::HRESULT TBaseDataTree::DragOver(plat::TObject* source, plat::DWORD keyStat
             if (UseRightToLeftAlignment()) {
                 deltaX = -deltaX;
             }
-            scrolled = DoSetOffsetXY(plat::Point(plat::SaturateInt(std::int64_t{FOffsetX} + deltaX),
-                                                 plat::SaturateInt(std::int64_t{FOffsetY} + deltaY)),
+            scrolled = DoSetOffsetXY(plat::Point(plat::Plus(FOffsetX, deltaX), plat::Plus(FOffsetY, deltaY)),
                                      DefaultScrollUpdateFlags);
         }
         const plat::TShiftState shift = WithButtons(DragShiftState(keyState), FStates);

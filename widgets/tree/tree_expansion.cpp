@@ -179,7 +179,7 @@ void TBaseDataTree::AnimateToggle(PDataNode node, std::int64_t delta, bool expan
     geometry.RowRight = row.Right;
     geometry.RowTop = row.Top;
     geometry.NodeHeight = plat::SaturateInt(node->fNodeHeight);
-    geometry.RowBottom = plat::SaturateInt(std::int64_t{geometry.RowTop} + node->fNodeHeight);
+    geometry.RowBottom = plat::Plus(geometry.RowTop, node->fNodeHeight);
     geometry.ClientHeight = ClientHeight();
     geometry.OffsetY = FOffsetY;
     geometry.Range = RangeY();

@@ -484,7 +484,7 @@ void TBaseDataTree::AutoScale()
     }
     plat::TBitmap measure(1, 1);
     measure.Canvas()->Font()->Assign(Font());
-    int height = plat::SaturateInt(std::int64_t{measure.Canvas()->TextHeight("Tg")} + FTextMargin);
+    int height = plat::Plus(measure.Canvas()->TextHeight("Tg"), FTextMargin);
     if (FImages != nullptr) {
         const int images = plat::SaturateInt(std::int64_t{FImages->Height()} +
                                              (FImagesMargin > 1 ? FImagesMargin / 2 : FImagesMargin));

@@ -461,8 +461,8 @@ void TBaseDataTree::HandleMouseDown(plat::TMessage& message, THitInfo& hitInfo)
         SetMouseCapture(true);
         DoStateChange({tsDrawSelPending});
         FDrawSelShiftState = shift;
-        const int x = plat::SaturateInt(std::int64_t{point.X} + FEffectiveOffsetX);
-        const int y = plat::SaturateInt(std::int64_t{point.Y} - FOffsetY);
+        const int x = plat::Plus(point.X, FEffectiveOffsetX);
+        const int y = plat::Minus(point.Y, FOffsetY);
         FNewSelRect = plat::Rect(x, y, x, y);
         FLastSelRect = plat::TRect{};
     }

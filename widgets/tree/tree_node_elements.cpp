@@ -493,7 +493,7 @@ void TBaseDataTree::PaintNodeButton(plat::TCanvas& canvas, PDataNode node, TColu
     }
     const std::int64_t x = bidiMode != bdLeftToRight ? std::int64_t{r.Right} - buttonX - bitmap->Width()
                                                      : std::int64_t{r.Left} + buttonX;
-    canvas.Draw(plat::SaturateInt(x), plat::SaturateInt(std::int64_t{r.Top} + buttonY), bitmap);
+    canvas.Draw(plat::SaturateInt(x), plat::Plus(r.Top, buttonY), bitmap);
 }
 
 void TBaseDataTree::PaintCheckImage(plat::TCanvas& canvas, const TDTImageInfo& imageInfo, bool selected)

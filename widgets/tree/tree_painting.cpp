@@ -283,7 +283,7 @@ void TBaseDataTree::PaintRowCells(TDTPaintInfo& paintInfo, const plat::TRect& wi
     for (std::size_t i = 0; i < visible.size(); ++i) {
         const TDataTreeColumn* column = visible[i];
         const int left = plat::SaturateInt(column->AbsoluteLeft() + shift);
-        const int right = plat::SaturateInt(std::int64_t{left} + column->Width());
+        const int right = plat::Plus(left, column->Width());
         if (left >= row.Right) {
             break;
         }
@@ -636,7 +636,7 @@ void TBaseDataTree::PaintBelowRows(plat::TCanvas& canvas, const plat::TRect& str
     for (std::size_t i = 0; i < visible.size(); ++i) {
         const TDataTreeColumn* column = visible[i];
         const int left = plat::SaturateInt(std::int64_t{strip.Left} + column->AbsoluteLeft() - window.Left);
-        right = plat::SaturateInt(std::int64_t{left} + column->Width());
+        right = plat::Plus(left, column->Width());
         if (right <= strip.Left || left >= strip.Right) {
             continue;
         }
@@ -661,8 +661,7 @@ void TBaseDataTree::PaintEmptyListMessage(plat::TCanvas& canvas)
     canvas.Brush()->SetStyle(plat::bsClear);
     canvas.RequireState();
     const int margin = ScaledPixels(plat::SaturateInt(2 * std::int64_t{std::max(FTextMargin, 4)}));
-    plat::TRect r = plat::Rect(plat::SaturateInt(std::int64_t{FOffsetX} + margin), margin, FOffsetX + Width(),
-                               plat::SaturateInt(std::int64_t{Height()} - margin));
+    plat::TRect r = plat::Rect(plat::Plus(FOffsetX, margin), margin, FOffsetX + Width(), plat::Minus(Height(), margin));
     canvas.Handle()->SetBkMode(plat::TRANSPARENT);
     canvas.Handle()->DrawText(FEmptyListMessage, r,
                               plat::DT_EXPANDTABS | plat::DT_LEFT | plat::DT_NOCLIP | plat::DT_WORDBREAK);
